@@ -1,0 +1,52 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+Behaviour::~Behaviour() = default;
+
+Transform& Behaviour::transform() const { return owner_->transform(); }
+
+World& Behaviour::world() const { return owner_->world(); }
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awoken_ || !owner_) return;
+    if (enabled && owner_->activeInHierarchy() && !enabledCalled_ && !isDestroyed()) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+bool Behaviour::isDestroyed() const { return destroyRequested_ || (owner_ && owner_->isDestroyed()); }
+
+void Behaviour::registerMethod(std::string name, std::function<void()> method) {
+    for (auto& [n, m] : methods_) {
+        if (n == name) {
+            m = std::move(method);
+            return;
+        }
+    }
+    methods_.emplace_back(std::move(name), std::move(method));
+}
+
+bool Behaviour::callMethod(std::string_view methodName) {
+    for (auto& [n, m] : methods_) {
+        if (n == methodName) {
+            auto fn = m;  // the method may re-register itself
+            fn();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+class Routine;
+struct RoutineHandle;
+
+// A component on a GameObject. The frame loop calls the hooks at fixed moments:
+//   Awake, then OnEnable (if active) back to back when created;
+//   Start once, before the first Update; Update every frame while active and enabled;
+//   OnTriggerEnter when a trigger contact begins; OnDisable when it or an ancestor is
+//   deactivated; OnDestroy at the end of the frame in which it was destroyed.
+class Behaviour {
+public:
+    virtual ~Behaviour();
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // True from the moment Destroy was asked for (the component itself or its object).
+    bool isDestroyed() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+
+    // Timed routines, owned by this object: they stop when it or an ancestor is deactivated
+    // or destroyed (disabling this component alone does not stop them).
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Delayed calls of a method registered under its name; a delay of 0 runs next frame.
+    // Cancelled by name, or all at once when the component is destroyed.
+    void Invoke(const std::string& methodName, float delaySeconds);
+    void CancelInvoke(const std::string& methodName);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& methodName) const;
+    // Runs a registered method at once; false when there is no such name.
+    bool callMethod(std::string_view methodName);
+
+protected:
+    // The per-class registry of methods that delayed calls may name.
+    void registerMethod(std::string name, std::function<void()> method);
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyRequested_ = false;
+    size_t slot_ = 0;  // index in the world's creation-order list
+    std::vector<std::pair<std::string, std::function<void()>>> methods_;
+};
+
+}  // namespace eng

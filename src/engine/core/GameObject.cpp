@@ -1,0 +1,68 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace eng {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* p = this; p; p = p->transform_.parent())
+        if (!p->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    hierarchyActivityChanged(was);
+}
+
+void GameObject::DontDestroyOnLoad() {
+    if (transform_.parent()) transform_.SetParent(nullptr, true);
+    survives_ = true;
+}
+
+void GameObject::attach(std::unique_ptr<Behaviour> component) {
+    Behaviour* raw = component.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(component));
+    world_.registerBehaviour(raw);
+}
+
+void GameObject::hierarchyActivityChanged(bool wasActiveInHierarchy) {
+    const bool now = activeInHierarchy();
+    if (now != wasActiveInHierarchy) propagateActivity(now);
+}
+
+void GameObject::propagateActivity(bool nowActive) {
+    // Hooks may add components or children; walk snapshots.
+    std::vector<Behaviour*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.push_back(c.get());
+    if (nowActive) {
+        for (Behaviour* b : comps) {
+            if (!activeInHierarchy()) return;  // a hook turned us off again
+            if (b->awoken_ && b->enabled_ && !b->enabledCalled_ && !b->destroyRequested_) {
+                b->enabledCalled_ = true;
+                b->OnEnable();
+            }
+        }
+    } else {
+        for (Behaviour* b : comps) {
+            if (b->enabledCalled_) {
+                b->enabledCalled_ = false;
+                b->OnDisable();
+            }
+        }
+        world_.notifyDeactivated(*this);
+    }
+    const std::vector<GameObject*> kids = transform_.children();
+    for (GameObject* c : kids)
+        if (c->activeSelf_ && c->transform_.parent() == this) c->propagateActivity(nowActive);
+}
+
+}  // namespace eng

@@ -1,0 +1,280 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+World* g_current = nullptr;
+
+void collectSubtree(GameObject* root, std::vector<GameObject*>& out) {
+    // Children before parents, so that OnDestroy of a child runs while its parent still exists.
+    for (GameObject* c : root->transform().children()) collectSubtree(c, out);
+    out.push_back(root);
+}
+}  // namespace
+
+World::World() : previous_(g_current) { g_current = this; }
+
+World::~World() {
+    for (GameObject* root : rootObjects()) destroyNow(root);
+    objects_.clear();
+    for (auto& s : systems_) s.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::current() {
+    assert(g_current && "no World exists");
+    return *g_current;
+}
+
+bool World::hasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) raw->transform().SetParent(parent, false);
+    return raw;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+    if (!prefab) return nullptr;
+    BuildScope scope(*this);
+    return prefab(*this, parent);
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) return;
+    std::vector<GameObject*> subtree;
+    collectSubtree(object, subtree);
+    for (GameObject* o : subtree) o->destroyRequested_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Behaviour* component) {
+    if (!component || component->destroyRequested_) return;
+    component->destroyRequested_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    destroyNow(object);
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->name() != first || !o->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) return o.get();
+        GameObject* found = o->Find(nameOrPath.substr(slash + 1));
+        if (found && found->activeInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::rootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->transform().parent()) roots.push_back(o.get());
+    return roots;
+}
+
+// ---------------------------------------------------------------- building
+
+World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    if (--world_.buildDepth_ == 0) world_.flushPendingAwake();
+}
+
+void World::registerBehaviour(Behaviour* b) {
+    b->slot_ = behaviours_.size();
+    behaviours_.push_back(b);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(b);
+    else
+        awakeAndEnable(b);
+}
+
+void World::awakeAndEnable(Behaviour* b) {
+    if (b->awoken_ || b->isDestroyed()) return;
+    b->awoken_ = true;
+    b->Awake();
+    if (b->enabled_ && !b->enabledCalled_ && b->owner_->activeInHierarchy() && !b->isDestroyed()) {
+        b->enabledCalled_ = true;
+        b->OnEnable();
+    }
+}
+
+void World::flushPendingAwake() {
+    // Awake may create more components; they join the end of the list.
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) awakeAndEnable(pendingAwake_[i]);
+    pendingAwake_.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool World::hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+bool World::LoadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        Debug::LogError("Scene '" + name + "' is not registered");
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    if (!LoadScene(name)) return false;
+    switchScene();
+    return true;
+}
+
+void World::switchScene() {
+    const std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    for (GameObject* root : rootObjects())
+        if (!root->survives_) destroyNow(root);
+    activeScene_ = name;
+    BuildScope scope(*this);
+    scenes_[name](*this);
+}
+
+// ---------------------------------------------------------------- modules
+
+void World::installSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
+    systems_[size_t(phase)] = std::move(system);
+}
+
+void World::notifyDeactivated(GameObject& object) {
+    for (auto& s : systems_)
+        if (s) s->objectDeactivated(object);
+}
+
+// ---------------------------------------------------------------- frames
+
+void World::step(float dt) {
+    inFrame_ = true;
+    time_.advance(dt);
+    input_.beginFrame();
+    runPendingStarts();
+    runUpdates();
+    for (size_t p = 0; p < size_t(FramePhase::Count); ++p)
+        if (systems_[p]) systems_[p]->step(*this, time_.deltaTime);
+    runDestroys();
+    if (!pendingScene_.empty()) switchScene();
+    inFrame_ = false;
+    if (renderer_) renderer_->render(*this);
+}
+
+void World::runPendingStarts() {
+    // Start may create components; those wait for the next frame's pass.
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->awoken_ && !b->started_ && b->isActiveAndEnabled() && !b->isDestroyed()) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void World::runUpdates() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled() && !b->isDestroyed()) b->Update();
+    }
+}
+
+void World::runDestroys() {
+    // OnDestroy may destroy more; keep going until nothing is queued.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Behaviour*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Behaviour* b : comps) {
+            if (b->owner_->isDestroyed()) continue;  // goes with its object below
+            destroyComponentNow(b);
+        }
+        std::vector<std::weak_ptr<GameObject>> objs;
+        for (GameObject* o : destroyQueue_) objs.push_back(o->weak());
+        destroyQueue_.clear();
+        for (auto& w : objs)
+            if (auto o = w.lock()) destroyNow(o.get());
+    }
+    // Keep the creation-order list short when many components went.
+    const size_t live = size_t(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+    if (behaviours_.size() > 64 && live * 2 < behaviours_.size()) {
+        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    }
+}
+
+void World::destroyComponentNow(Behaviour* b) {
+    b->destroyRequested_ = true;
+    if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        b->OnDisable();
+    }
+    if (b->awoken_) b->OnDestroy();
+    for (auto& s : systems_)
+        if (s) s->componentDestroyed(*b);
+    if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+    pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), b), pendingAwake_.end());
+    auto& comps = b->owner_->components_;
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [b](const auto& c) { return c.get() == b; }), comps.end());
+}
+
+void World::destroyNow(GameObject* object) {
+    std::shared_ptr<GameObject> keep = object->shared_from_this();
+    std::vector<GameObject*> subtree;
+    collectSubtree(object, subtree);
+    for (GameObject* o : subtree) o->destroyRequested_ = true;
+    if (object->activeInHierarchy()) object->propagateActivity(false);
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            Behaviour* b = c.get();
+            b->destroyRequested_ = true;
+            if (b->awoken_) b->OnDestroy();
+            for (auto& s : systems_)
+                if (s) s->componentDestroyed(*b);
+            if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+        }
+        for (auto& s : systems_)
+            if (s) s->objectDestroyed(*o);
+    }
+    if (!pendingAwake_.empty()) {
+        pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
+                                           [&](Behaviour* b) {
+                                               return std::find(subtree.begin(), subtree.end(), b->owner_) !=
+                                                      subtree.end();
+                                           }),
+                            pendingAwake_.end());
+    }
+    object->transform().detachFromParent();
+    std::vector<const GameObject*> dead(subtree.begin(), subtree.end());
+    std::sort(dead.begin(), dead.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](const std::shared_ptr<GameObject>& o) {
+                                      return std::binary_search(dead.begin(), dead.end(), o.get());
+                                  }),
+                   objects_.end());
+    // Clear the children links so the dying objects do not point at each other.
+    for (GameObject* o : subtree) {
+        o->transform().children_.clear();
+        o->transform().parent_ = nullptr;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,192 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+class World;
+
+// A template: a function that builds a fresh copy of an object tree under a parent
+// (nullptr: top level) and returns its root.
+using Prefab = std::function<GameObject*(World&, GameObject* parent)>;
+
+// The phases of a frame that the runtime's modules plug into.
+enum class FramePhase { Triggers, Routines, DelayedCalls, Tweens, Count };
+
+// A runtime module stepped once a frame in its phase (physics, routines, delayed calls,
+// tweens). It hears about objects leaving the active tree or being destroyed.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void step(World& world, float dt) = 0;
+    virtual void objectDeactivated(GameObject& /*object*/) {}
+    virtual void objectDestroyed(GameObject& /*object*/) {}
+    virtual void componentDestroyed(Behaviour& /*component*/) {}
+};
+
+// Draws the world after each frame; absent when headless.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void render(World& world) = 0;
+};
+
+// Everything alive in the game and the frame loop that drives it.
+//
+// One frame, in this fixed order:
+//   1. time        deltaTime and smoothDeltaTime advance
+//   2. input       queued pointer events are applied
+//   3. starts      Start for every component not yet started (creation order)
+//   4. updates     Update for every started, active and enabled component (creation order)
+//   5. triggers    contact begin between colliders
+//   6. routines    timed routines whose wait is over resume
+//   7. delayed     delayed calls that are due run
+//   8. tweens      tweens advance; completions fire
+//   9. destroys    objects and components destroyed this frame go (OnDisable, OnDestroy)
+//  10. scene       a requested scene load happens
+//  11. render      the renderer, if any, draws
+// Components created during a frame get Start before their first Update, in the next frame.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game runs in. Set by the most recently constructed World.
+    static World& current();
+    static bool hasCurrent();
+
+    // --- objects ---
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame; until then the object is still in the tree but
+    // isDestroyed() is true, it gets no more updates, routines or contacts.
+    void Destroy(GameObject* object);
+    void Destroy(Behaviour* component);
+    // Destroys at once, with OnDisable/OnDestroy (for tear-down and tests).
+    void DestroyImmediate(GameObject* object);
+
+    // By name among objects active in the hierarchy; a "a/b" path starts at a top-level
+    // object. nullptr when none.
+    GameObject* Find(std::string_view nameOrPath) const;
+    // First active-and-enabled component of type T, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Behaviour* b : behaviours_)
+            if (b && b->isActiveAndEnabled() && !b->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_)
+            if (b && b->isActiveAndEnabled() && !b->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+    std::vector<GameObject*> rootObjects() const;
+    const std::vector<std::shared_ptr<GameObject>>& allObjects() const { return objects_; }
+
+    // --- building ---
+    // While a build scope is open, new components wait: when the outermost scope closes,
+    // each gets Awake then OnEnable (if active), in creation order. Builders set fields in
+    // between, as a loaded scene would have them.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- scenes ---
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const;
+    // Loads after the current frame: every object not marked to survive goes.
+    // Returns false (and loads nothing) for an unknown name.
+    bool LoadScene(const std::string& name);
+    // Loads at once (start-up and tests).
+    bool LoadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+
+    // --- frames ---
+    // Runs one whole frame with the given duration (the fixed-step driver).
+    void step(float dt);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    FrameRenderer* renderer() const { return renderer_; }
+    // Set by the game to end the run loop.
+    void requestQuit(int exitCode = 0) { quitRequested_ = true; exitCode_ = exitCode; }
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+
+    // --- modules ---
+    FrameSystem* system(FramePhase phase) const { return systems_[size_t(phase)].get(); }
+    void installSystem(FramePhase phase, std::unique_ptr<FrameSystem> system);
+    // The module of a phase, installed on first use.
+    template <class S>
+    S& systemOf(FramePhase phase) {
+        if (!systems_[size_t(phase)]) installSystem(phase, std::make_unique<S>());
+        return static_cast<S&>(*systems_[size_t(phase)]);
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    void registerBehaviour(Behaviour* b);
+    void awakeAndEnable(Behaviour* b);
+    void flushPendingAwake();
+    void runPendingStarts();
+    void runUpdates();
+    void runDestroys();
+    void destroyNow(GameObject* object);
+    void notifyDeactivated(GameObject& object);
+    void destroyComponentNow(Behaviour* b);
+    void switchScene();
+
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    std::vector<Behaviour*> pendingAwake_;
+    int buildDepth_ = 0;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Behaviour*> componentDestroyQueue_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    Time time_;
+    Input input_;
+    FrameRenderer* renderer_ = nullptr;
+    std::array<std::unique_ptr<FrameSystem>, size_t(FramePhase::Count)> systems_;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+    bool inFrame_ = false;
+    World* previous_ = nullptr;
+};
+
+// Shorthands for game code: the current world.
+inline GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr) {
+    return World::current().Instantiate(prefab, parent);
+}
+inline void Destroy(GameObject* object) { World::current().Destroy(object); }
+inline void Destroy(Behaviour* component) { World::current().Destroy(component); }
+
+}  // namespace eng
