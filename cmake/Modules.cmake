@@ -1,5 +1,4 @@
 # gongde_module(NAME DIR [EXCLUDE regex] PUBLIC deps...): a library of every .cpp under DIR (main.cpp excluded).
-# A folder without sources yet gives an interface library, so the layout can fill in gradually.
 function(gongde_module name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
@@ -7,15 +6,15 @@ function(gongde_module name dir)
   if(M_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${M_EXCLUDE}")
   endif()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_PUBLIC})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${M_PUBLIC})
+  if(NOT srcs)
+    # Always a static library, so that game modules may depend on each other in a cycle.
+    set(placeholder ${CMAKE_BINARY_DIR}/module_${name}.cpp)
+    file(WRITE ${placeholder} "// ${dir} has no sources yet\n")
+    set(srcs ${placeholder})
   endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_PUBLIC})
 endfunction()
 
 # gongde_test_dir(NAME DIR deps...): one test program of every .cpp under tests/DIR.
