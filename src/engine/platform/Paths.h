@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+// Where the game keeps files of its own on this machine.
+class Paths {
+public:
+    // $XDG_DATA_HOME/gongde, else $HOME/.local/share/gongde (an XDG_DATA_HOME that is not an
+    // absolute path is ignored, as the XDG rules say).
+    static std::string userDataDir();
+    // Creates path and its missing parents. False, with the reason in error, when it cannot.
+    static bool ensureDirectory(const std::string& path, std::string* error = nullptr);
+    // The folder part of path ("" for a bare file name).
+    static std::string parentOf(const std::string& path);
+};
+
+}  // namespace eng
