@@ -237,9 +237,12 @@ void World::destroyComponentNow(Behaviour* b) {
 }
 
 void World::destroyNow(GameObject* object) {
-    std::shared_ptr<GameObject> keep = object->shared_from_this();
     std::vector<GameObject*> subtree;
     collectSubtree(object, subtree);
+    // Hold the whole subtree until the links between its objects are cut.
+    std::vector<std::shared_ptr<GameObject>> keep;
+    keep.reserve(subtree.size());
+    for (GameObject* o : subtree) keep.push_back(o->shared_from_this());
     for (GameObject* o : subtree) o->destroyRequested_ = true;
     if (object->activeInHierarchy()) object->propagateActivity(false);
     for (GameObject* o : subtree) {
