@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A sound held in memory: 16-bit PCM, channels interleaved.
+class AudioClip {
+public:
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    const std::vector<int16_t>& samples() const { return samples_; }
+    // Samples per channel.
+    size_t frameCount() const { return channels_ > 0 ? samples_.size() / size_t(channels_) : 0; }
+    // Seconds.
+    float length() const;
+
+    // A mono clip from samples in -1..1 (values outside are clipped); synthesized sounds come
+    // this way. nullptr, with an error logged, for a sample rate that is not positive.
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<float> monoSamples, int sampleRate);
+    // A clip from a sound file, named after the file without folder and extension unless a name
+    // is given. WAV files load at any time; other formats (OGG) need the sound device to be open.
+    // nullptr, with one error naming the file and the reason, when it cannot be read.
+    static std::shared_ptr<AudioClip> load(const std::string& path, std::string name = {});
+
+private:
+    std::string name_;
+    int sampleRate_;
+    int channels_;
+    std::vector<int16_t> samples_;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Behaviour.h"
+
+namespace eng {
+
+class AudioClip;
+
+// Plays one clip at a time through the audio device. Volume, pitch and loop set on the fields
+// reach a playing sound at the source's next update. Playing stops when the source is disabled
+// or its object deactivated; with playOnAwake it starts again when enabled.
+class AudioSource : public Behaviour {
+public:
+    AudioSource() = default;
+    ~AudioSource() override;
+
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    // Starts clip from its beginning (restarting it when already playing). Does nothing without
+    // a clip or while the source is not active and enabled.
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+    // Seconds into the clip; 0 when stopped.
+    float time() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    VoiceSettings wanted() const;
+    // The voice on the current backend, opened on first use or after the backend changed.
+    VoiceId voice();
+    bool hasVoice() const;
+
+    VoiceId voice_ = -1;
+    unsigned generation_ = 0;
+};
+
+}  // namespace eng
