@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// A perspective view from its object's world placement, looking along the object's forward
+// (+z) with its up (+y).
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Cameras draw in ascending depth; the lowest active one is the main camera.
+    int depth = 0;
+
+    // The active, enabled camera of the current world with the lowest depth (the first created
+    // among equals); nullptr when there is none.
+    static Camera* main();
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    // Screen pixels of a world point, origin top-left, y down; z is the distance in front
+    // of the camera (negative: behind it).
+    Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
+    // The world ray under a screen pixel: origin on the near plane, unit direction.
+    void ScreenPointToRay(Vec2 screen, Vec2 screenSize, Vec3& origin, Vec3& direction) const;
+};
+
+}  // namespace eng

@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// One live particle, in world space.
+struct Particle {
+    Vec3 position{0, 0, 0};
+    Vec3 velocity{0, 0, 0};
+    float age = 0;
+    float lifetime = 1;
+    float size = 1;      // at birth; sizeOverLifetime scales it
+    float rotation = 0;  // degrees, in the view plane
+    Color color;         // at birth; colour over life multiplies it
+};
+
+// A number picked uniformly between min and max for each particle.
+struct RandomRange {
+    float min = 0, max = 0;
+    RandomRange() = default;
+    RandomRange(float v) : min(v), max(v) {}
+    RandomRange(float lo, float hi) : min(lo), max(hi) {}
+    float pick() const;
+};
+
+// count particles at time seconds into each cycle, repeated cycles times interval apart.
+struct ParticleBurst {
+    float time = 0;
+    int count = 10;
+    int cycles = 1;
+    float interval = 0.1f;
+};
+
+enum class ParticleShape {
+    Point,   // all from the emitter's position, directions over the whole sphere
+    Sphere,  // from inside a sphere of `radius`, moving outwards
+    Cone,    // from a disc of `radius`, within `angle` degrees of the emitter's up (+y)
+};
+
+// A small CPU particle simulation that runs the same with or without a window: Update steps
+// it with the frame time, and the backend draws `particles()` as camera-facing quads.
+//
+// A run lasts `duration` seconds after `startDelay`; during it particles are emitted at
+// `rateOverTime` per second plus the bursts; with `loop` the run repeats. The system is alive
+// while it emits or any of its particles lives. Effects are reused from a pool, so with
+// `playOnAwake` it starts afresh every time it is enabled; disabling it stops and clears it.
+class ParticleSystem : public Behaviour {
+public:
+    // --- main ---
+    float duration = 1.0f;
+    bool loop = false;
+    float startDelay = 0;
+    RandomRange startLifetime{1.0f};
+    RandomRange startSpeed{2.0f};
+    RandomRange startSize{0.3f};
+    RandomRange startRotation{0.0f};
+    Color startColor = Color::white();
+    // A second colour: each particle's start colour is picked between the two.
+    Color startColor2 = Color::white();
+    bool randomBetweenColors = false;
+    Vec3 gravity{0, 0, 0};  // world units per second squared
+    float drag = 0;         // fraction of speed lost per second
+    int maxParticles = 200;
+    bool playOnAwake = true;
+
+    // --- emission ---
+    float rateOverTime = 10;
+    std::vector<ParticleBurst> bursts;
+
+    // --- shape ---
+    ParticleShape shape = ParticleShape::Sphere;
+    float radius = 0.2f;
+    float angle = 25;  // cone half-angle in degrees
+
+    // --- over lifetime ---
+    // The colour is multiplied by a blend from white to endColor over the life; with fadeOut
+    // the alpha falls to 0 at the end.
+    Color endColor = Color::white();
+    bool fadeOut = true;
+    float endSize = 1.0f;  // size multiplier reached at the end of life
+
+    // --- look ---
+    bool additive = true;
+    std::shared_ptr<Texture> texture;  // none: a soft round dot
+
+    // Starts a run (from the beginning, when not already playing); children too when asked.
+    void Play(bool withChildren = true);
+    // Stops emitting; live particles finish their lives.
+    void Stop(bool withChildren = true);
+    // Removes every live particle.
+    void Clear(bool withChildren = true);
+    // Emitting, or any particle alive; with children also any particle system below.
+    bool IsAlive(bool withChildren = true) const;
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const;
+    // Emits count particles at once (outside the bursts).
+    void Emit(int count);
+    // Advances by dt seconds (Update does this with the frame time).
+    void Simulate(float dt);
+
+    const std::vector<Particle>& particles() const { return particles_; }
+    int particleCount() const { return int(particles_.size()); }
+    // Seconds into the current run, delay included.
+    float time() const { return time_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void spawn();
+    void emitBetween(float from, float to);
+    std::vector<ParticleSystem*> childSystems() const;
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float time_ = 0;
+    float emitDebt_ = 0;  // fractional particles owed by the rate
+};
+
+}  // namespace eng
