@@ -27,9 +27,10 @@ public:
     const std::string& path() const { return path_; }
 
     // A missing key, or one stored under another type, reads as the default.
-    int GetInt(const std::string& key, int def = 0) const;
-    float GetFloat(const std::string& key, float def = 0) const;
-    std::string GetString(const std::string& key, std::string def = "") const;
+    // Not const: a read that finds the file damaged moves it aside and starts afresh.
+    int GetInt(const std::string& key, int def = 0);
+    float GetFloat(const std::string& key, float def = 0);
+    std::string GetString(const std::string& key, std::string def = "");
 
     // False, with one warning, when the value could not be stored (disk full, read-only file);
     // what was stored before stays as it was.
@@ -37,7 +38,7 @@ public:
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
 
-    bool HasKey(const std::string& key) const;
+    bool HasKey(const std::string& key);
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -50,16 +51,17 @@ public:
 
 private:
     enum class ValueType { Integer = 1, Float = 2, Text = 3 };
+    enum class OpenResult { Ok, Corrupt, Failed };
 
-    bool openAt(bool allowRecovery);
-    bool prepareStatements();
-    void finalizeStatements();
-    // Closes, moves the damaged file and its journal aside, and starts a fresh store.
-    bool recoverFromCorruption(const char* what);
-    // Runs a prepared write; on a damaged file recovers and tries once more.
-    bool runWrite(sqlite3_stmt* (KeyValueStore::*statement), const char* action, const std::string& key,
-                  const std::function<void(sqlite3_stmt*)>& bind);
-    sqlite3_stmt* findRow(const std::string& key) const;
+    OpenResult tryOpen(std::string& why);
+    void closeHandles();
+    // Moves the damaged file and its journal aside and opens a fresh store in its place.
+    bool recover(const std::string& why);
+    // Steps select_ for key; true with the row's type when the key exists.
+    bool findRow(const std::string& key, int& type);
+    bool write(const char* action, const std::string& key, const std::function<int(sqlite3_stmt*)>& bind);
+    bool runSimple(sqlite3_stmt*& statement, const char* action, const std::string* key);
+    void warn(const std::string& message) const;
 
     std::string path_;
     sqlite3* db_ = nullptr;

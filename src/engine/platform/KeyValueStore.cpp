@@ -1,0 +1,325 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Paths.h"
+
+namespace eng {
+
+namespace {
+
+bool isCorruption(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Resets a statement when the scope ends, whatever path leaves it. Holds the member itself:
+// recovering from a damaged file replaces the statements meanwhile.
+struct StatementUse {
+    sqlite3_stmt*& statement;
+    ~StatementUse() {
+        if (!statement) return;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+// Runs sql, keeping the first column of each row; the result code of the last step.
+int runQuery(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!rows) continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        rows->push_back(text ? text : "");
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string compactLocalTime(Clock::time_point t) {
+    const std::time_t secs = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&secs, &tm);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02dT%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buffer;
+}
+
+struct SharedStore {
+    KeyValueStore store;
+    bool openAttempted = false;
+};
+
+SharedStore& sharedStore() {
+    static SharedStore s;
+    return s;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+}  // namespace
+
+KeyValueStore::~KeyValueStore() { close(); }
+
+bool KeyValueStore::open(const std::string& path) {
+    close();
+    path_ = path;
+    std::string why;
+    switch (tryOpen(why)) {
+        case OpenResult::Ok:
+            return true;
+        case OpenResult::Corrupt:
+            return recover(why);
+        case OpenResult::Failed:
+            break;
+    }
+    warn("cannot open save store " + path_ + ": " + why + "; nothing will be saved");
+    return false;
+}
+
+void KeyValueStore::close() {
+    closeHandles();
+}
+
+void KeyValueStore::closeHandles() {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
+    std::string folderError;
+    if (!Paths::ensureDirectory(Paths::parentOf(path_), &folderError)) {
+        why = folderError;
+        return OpenResult::Failed;
+    }
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        closeHandles();
+        return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    // Another copy of the game writing at the same moment waits briefly instead of failing.
+    sqlite3_busy_timeout(db_, 2000);
+
+    // WAL with FULL sync: each commit reaches the disk before the setter returns, so neither a
+    // kill nor a power cut loses a value the game was told is stored. Writes are few.
+    std::vector<std::string> mode;
+    if ((rc = runQuery(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+    if ((rc = runQuery(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+
+    std::vector<std::string> check;
+    if ((rc = runQuery(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if (check.size() != 1 || check[0] != "ok") {
+        why = "integrity check: " + (check.empty() ? std::string("no answer") : check[0]);
+        closeHandles();
+        return OpenResult::Corrupt;
+    }
+    if ((rc = runQuery(db_, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+
+    const char* statements[] = {
+        "SELECT type, value FROM kv WHERE key = ?1",
+        "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)",
+        "DELETE FROM kv WHERE key = ?1",
+        "DELETE FROM kv",
+    };
+    sqlite3_stmt** targets[] = {&select_, &upsert_, &delete_, &deleteAll_};
+    for (size_t i = 0; i < 4; ++i) {
+        rc = sqlite3_prepare_v3(db_, statements[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr);
+        // A database of some other program, with a kv table of another shape, lands here.
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    if (mode.empty() || mode[0] != "wal")
+        warn("save store " + path_ + " runs without a write-ahead journal (" +
+             (mode.empty() ? std::string("unknown") : mode[0]) + ")");
+    if (sqlite3_db_readonly(db_, "main") == 1) warn("save store " + path_ + " is read-only; changes will not be kept");
+    return OpenResult::Ok;
+}
+
+bool KeyValueStore::recover(const std::string& why) {
+    closeHandles();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string stamp = compactLocalTime(Clock::now());
+    std::string aside = path_ + ".corrupt-" + stamp;
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
+        aside = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
+
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        // Without moving it we would have to write over it: keep it and save nothing.
+        warn("save store " + path_ + " is damaged (" + why + ") and cannot be moved aside to " + aside + ": " +
+             ec.message() + "; nothing will be saved");
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
+    }
+    warn("save store " + path_ + " is damaged (" + why + "); moved it aside to " + aside +
+         " and started a fresh store");
+
+    std::string again;
+    if (tryOpen(again) == OpenResult::Ok) return true;
+    warn("cannot start a fresh save store at " + path_ + ": " + again + "; nothing will be saved");
+    closeHandles();
+    return false;
+}
+
+bool KeyValueStore::findRow(const std::string& key, int& type) {
+    if (!db_) return false;
+    sqlite3_bind_text(select_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        type = sqlite3_column_int(select_, 0);
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        const std::string why = sqlite3_errmsg(db_);
+        sqlite3_reset(select_);
+        if (isCorruption(rc))
+            recover(why);
+        else
+            warn("cannot read \"" + key + "\" from save store " + path_ + ": " + why);
+    }
+    return false;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int def) {
+    int type = 0;
+    if (!db_) return def;
+    StatementUse use{select_};
+    if (!findRow(key, type) || type != int(ValueType::Integer)) return def;
+    return int(sqlite3_column_int64(select_, 1));
+}
+
+float KeyValueStore::GetFloat(const std::string& key, float def) {
+    int type = 0;
+    if (!db_) return def;
+    StatementUse use{select_};
+    if (!findRow(key, type) || type != int(ValueType::Float)) return def;
+    // SQLite keeps a NaN as NULL.
+    if (sqlite3_column_type(select_, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return float(sqlite3_column_double(select_, 1));
+}
+
+std::string KeyValueStore::GetString(const std::string& key, std::string def) {
+    int type = 0;
+    if (!db_) return def;
+    StatementUse use{select_};
+    if (!findRow(key, type) || type != int(ValueType::Text)) return def;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+    return text ? std::string(text, size_t(sqlite3_column_bytes(select_, 1))) : std::string();
+}
+
+bool KeyValueStore::HasKey(const std::string& key) {
+    int type = 0;
+    if (!db_) return false;
+    StatementUse use{select_};
+    return findRow(key, type);
+}
+
+bool KeyValueStore::write(const char* action, const std::string& key,
+                          const std::function<int(sqlite3_stmt*)>& bind) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!db_) break;
+        int rc;
+        std::string why;
+        {
+            StatementUse use{upsert_};
+            sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            rc = bind(upsert_);
+            if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+            if (rc == SQLITE_DONE) return true;
+            why = sqlite3_errmsg(db_);
+        }
+        if (attempt == 0 && isCorruption(rc) && recover(why)) continue;
+        warn(std::string("cannot ") + action + " \"" + key + "\" in save store " + path_ + ": " + why);
+        return false;
+    }
+    warn(std::string("cannot ") + action + " \"" + key + "\": save store " + path_ + " is not open");
+    return false;
+}
+
+bool KeyValueStore::SetInt(const std::string& key, int value) {
+    return write("store", key, [value](sqlite3_stmt* s) {
+        const int rc = sqlite3_bind_int(s, 2, int(ValueType::Integer));
+        return rc != SQLITE_OK ? rc : sqlite3_bind_int64(s, 3, value);
+    });
+}
+
+bool KeyValueStore::SetFloat(const std::string& key, float value) {
+    return write("store", key, [value](sqlite3_stmt* s) {
+        const int rc = sqlite3_bind_int(s, 2, int(ValueType::Float));
+        return rc != SQLITE_OK ? rc : sqlite3_bind_double(s, 3, double(value));
+    });
+}
+
+bool KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return write("store", key, [&value](sqlite3_stmt* s) {
+        const int rc = sqlite3_bind_int(s, 2, int(ValueType::Text));
+        return rc != SQLITE_OK ? rc : sqlite3_bind_text(s, 3, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    });
+}
+
+bool KeyValueStore::runSimple(sqlite3_stmt*& statement, const char* action, const std::string* key) {
+    if (!db_) return false;
+    int rc;
+    std::string why;
+    {
+        StatementUse use{statement};
+        if (key) sqlite3_bind_text(statement, 1, key->data(), int(key->size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) return true;
+        why = sqlite3_errmsg(db_);
+    }
+    // After a damaged file is moved aside the fresh store has nothing to delete.
+    if (isCorruption(rc) && recover(why)) return true;
+    warn(std::string("cannot ") + action + " in save store " + path_ + ": " + why);
+    return false;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    if (db_) runSimple(delete_, ("delete \"" + key + "\"").c_str(), &key);
+}
+
+void KeyValueStore::DeleteAll() {
+    if (db_) runSimple(deleteAll_, "delete every key", nullptr);
+}
+
+void KeyValueStore::warn(const std::string& message) const { Debug::LogWarning(message); }
+
+KeyValueStore& KeyValueStore::shared() {
+    SharedStore& s = sharedStore();
+    if (!s.openAttempted) {
+        s.openAttempted = true;
+        s.store.open(defaultSavePath());
+    }
+    return s.store;
+}
+
+bool KeyValueStore::openShared(const std::string& path) {
+    SharedStore& s = sharedStore();
+    s.openAttempted = true;
+    return s.store.open(path);
+}
+
+std::string KeyValueStore::defaultSavePath() { return Paths::userDataDir() + "/save.sqlite"; }
+
+}  // namespace eng
