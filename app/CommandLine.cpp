@@ -1,0 +1,161 @@
+#include "app/CommandLine.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/Numbers.h"
+
+namespace {
+
+using Apply = std::function<std::string(Options&, std::string_view)>;
+
+Apply flag(bool Options::*member) {
+    return [member](Options& o, std::string_view) {
+        o.*member = true;
+        return std::string();
+    };
+}
+
+Apply text(std::string Options::*member) {
+    return [member](Options& o, std::string_view v) {
+        if (v.empty()) return std::string("needs a non-empty value");
+        o.*member = std::string(v);
+        return std::string();
+    };
+}
+
+// A real number of seconds, zero or more.
+template <class Target>
+Apply seconds(Target Options::*member) {
+    return [member](Options& o, std::string_view v) {
+        const auto s = Numbers::parseReal(v);
+        if (!s || *s < 0) return "expects a number of seconds (0 or more), not '" + std::string(v) + "'";
+        o.*member = *s;
+        return std::string();
+    };
+}
+
+std::string applyWindow(Options& o, std::string_view v) {
+    const size_t x = v.find('x');
+    const auto w = x == std::string_view::npos ? std::nullopt : Numbers::parseInteger(v.substr(0, x));
+    const auto h = x == std::string_view::npos ? std::nullopt : Numbers::parseInteger(v.substr(x + 1));
+    constexpr long long largest = 16384;
+    if (!w || !h || *w < 1 || *h < 1 || *w > largest || *h > largest)
+        return "expects WIDTHxHEIGHT in pixels such as 540x960, not '" + std::string(v) + "'";
+    o.windowWidth = int(*w);
+    o.windowHeight = int(*h);
+    return {};
+}
+
+std::string applySeed(Options& o, std::string_view v) {
+    const auto n = Numbers::parseInteger(v);
+    if (!n || *n < 0) return "expects a whole number (0 or more), not '" + std::string(v) + "'";
+    o.seed = std::uint64_t(*n);
+    return {};
+}
+
+std::string applyFrames(Options& o, std::string_view v) {
+    const auto n = Numbers::parseInteger(v);
+    if (!n || *n < 1) return "expects a whole number of frames (1 or more), not '" + std::string(v) + "'";
+    o.maxFrames = *n;
+    return {};
+}
+
+std::string applyMaxSeconds(Options& o, std::string_view v) {
+    const auto s = Numbers::parseReal(v);
+    if (!s || *s <= 0) return "expects a number of seconds above 0, not '" + std::string(v) + "'";
+    o.maxSeconds = *s;
+    return {};
+}
+
+const CommandLine::Row* findRow(std::string_view name) {
+    for (const CommandLine::Row& r : CommandLine::rows())
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<CommandLine::Row>& CommandLine::rows() {
+    static const std::vector<Row> table = {
+        {"--help", "", "list the options and exit", nullptr},
+        {"--headless", "", "run without a window or sound, at a fixed 1/60 s step, as fast as possible",
+         flag(&Options::headless)},
+        {"--script", "FILE", "run the automation script FILE, then exit (0 when every check held)",
+         text(&Options::scriptPath)},
+        {"--screenshot", "FILE", "write a PNG of the window to FILE after --after seconds, then exit",
+         text(&Options::screenshotPath)},
+        {"--after", "SECONDS", "game time before --screenshot is taken (default 1)", seconds(&Options::afterSeconds)},
+        {"--save", "PATH", "keep the saved game in PATH instead of the user's data folder", text(&Options::savePath)},
+        {"--data", "DIR", "read the data tables from DIR", text(&Options::dataDir)},
+        {"--seed", "N", "seed the random numbers for a reproducible run", applySeed},
+        {"--window", "WxH", "window size in pixels (default 540x960)", applyWindow},
+        {"--scene", "NAME", "start in the scene NAME instead of the start scene", text(&Options::scene)},
+        {"--frames", "N", "stop after N frames", applyFrames},
+        {"--max-seconds", "S", "stop after S seconds of game time", applyMaxSeconds},
+        {"--quiet", "", "drop information lines from the log", flag(&Options::quiet)},
+    };
+    return table;
+}
+
+std::string CommandLine::usage() {
+    std::ostringstream out;
+    out << "usage: gongde [options]\n\noptions:\n";
+    size_t width = 0;
+    for (const Row& r : rows()) width = std::max(width, r.name.size() + (r.argument.empty() ? 0 : r.argument.size() + 1));
+    for (const Row& r : rows()) {
+        std::string head = r.name + (r.argument.empty() ? "" : " " + r.argument);
+        head.resize(width, ' ');
+        out << "  " << head << "  " << r.description << "\n";
+    }
+    return out.str();
+}
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, const std::string& defaultDataDir) {
+    Result result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.outcome = Outcome::UsageError;
+        result.message = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const Row* row = arg.rfind("--", 0) == 0 ? findRow(name) : nullptr;
+        if (!row) return fail("unknown option '" + arg + "'");
+        if (!row->apply) {
+            result.outcome = Outcome::Help;
+            return result;
+        }
+        std::string value;
+        if (row->argument.empty()) {
+            if (eq != std::string::npos) return fail(row->name + " takes no value");
+        } else if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return fail(row->name + " needs " + row->argument);
+        }
+        if (std::string problem = row->apply(o, value); !problem.empty()) return fail(row->name + " " + problem);
+    }
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.dataDir, ec)) {
+            result.outcome = Outcome::BadPath;
+            result.message = "data folder not found: " + o.dataDir;
+            return result;
+        }
+    } else {
+        o.dataDir = defaultDataDir;
+    }
+    return result;
+}
+
+std::string CommandLine::defaultDataDir(const std::string& sourceDir) {
+    std::error_code ec;
+    const std::string inSource = sourceDir + "/data";
+    return std::filesystem::is_directory(inSource, ec) ? inSource : std::string("./data");
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asked for. Defaults are the values a plain `gongde` runs with.
+struct Options {
+    bool headless = false;
+    std::string scriptPath;       // empty: no automation script
+    std::string screenshotPath;   // empty: no screenshot
+    double afterSeconds = 1.0;    // game time before the screenshot is taken
+    std::string savePath;         // empty: the store's default place
+    std::string dataDir;          // always set once parsed
+    std::optional<std::uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string scene;            // empty: the game's start scene
+    std::optional<long long> maxFrames;
+    std::optional<double> maxSeconds;  // game time
+    bool quiet = false;
+};
