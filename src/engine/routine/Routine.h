@@ -1,0 +1,115 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace eng {
+
+struct RoutineState;
+
+// Waits a routine can co_await. Every wait that suspends resumes at the earliest in the
+// routines phase of the frame after the one in which it began.
+
+// Resumes in the first frame in which the game time counted since the wait began (the
+// deltaTime of each later frame) reaches `seconds`. Zero or less waits one frame.
+struct WaitSeconds {
+    float seconds = 0;
+};
+
+// Goes on at once when the condition already holds; otherwise tests it once a frame in the
+// routines phase and resumes in the first frame it holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+
+// Resumes in the next frame's routines phase.
+struct NextFrame {};
+
+// A timed routine: a C++20 coroutine written as a member function returning Routine,
+//     Routine Blink() { while (true) { flip(); co_await WaitSeconds{0.5f}; } }
+// and handed to Behaviour::StartCoroutine. It may co_await WaitSeconds, WaitUntil, NextFrame or
+// another Routine (which then runs nested, to completion, starting at once). Plain co_return.
+// The object owns the coroutine frame until it is started or awaited; destroying an unstarted
+// Routine destroys its frame without running it.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    // Suspends the awaiting routine on one of the waits above.
+    struct WaitAwaiter {
+        promise_type* promise;
+        int kind;  // 0 seconds, 1 condition, 2 next frame
+        float seconds;
+        std::function<bool()> condition;
+        bool await_ready();
+        bool await_suspend(std::coroutine_handle<>) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    // Runs a nested routine from its start; the awaiting routine goes on when it ends.
+    struct NestedAwaiter {
+        promise_type* promise;
+        Handle child;
+        ~NestedAwaiter();
+        NestedAwaiter(promise_type* p, Handle c) : promise(p), child(c) {}
+        NestedAwaiter(NestedAwaiter&& o) noexcept : promise(o.promise), child(o.child) { o.child = {}; }
+        NestedAwaiter(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(NestedAwaiter&&) = delete;
+        bool await_ready() const noexcept;
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept;
+        void await_resume();
+    };
+
+    // Hands control back to the awaiting routine, or to the runner at the outermost level.
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle self) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* root = nullptr;        // the started routine this frame runs under
+        std::coroutine_handle<> parent;      // the routine awaiting this one; empty at the top
+        std::exception_ptr error;            // thrown out of a nested routine, rethrown to its parent
+
+        Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() noexcept;
+
+        WaitAwaiter await_transform(WaitSeconds wait) noexcept;
+        WaitAwaiter await_transform(WaitUntil wait) noexcept;
+        WaitAwaiter await_transform(NextFrame) noexcept;
+        NestedAwaiter await_transform(Routine&& nested) noexcept;
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // False for a default-constructed or moved-from Routine.
+    bool valid() const { return bool(handle_); }
+    // Gives up the frame to a new owner (the routine runner).
+    Handle release() noexcept;
+
+private:
+    explicit Routine(Handle h) noexcept : handle_(h) {}
+    Handle handle_;
+};
+
+// Names a started routine. Copyable; a default-constructed handle names none.
+struct RoutineHandle {
+    std::weak_ptr<RoutineState> state;
+    // True while the routine has neither finished nor been stopped.
+    bool running() const;
+    bool operator==(const RoutineHandle& other) const;
+};
+
+}  // namespace eng
