@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/ui/PointerTarget.h"
 
 namespace eng {
@@ -41,6 +43,7 @@ private:
     void wireScrollbar();
     void unwireScrollbar();
     Scrollbar* wiredBar_ = nullptr;
+    std::weak_ptr<GameObject> wiredBarObject_;  // the bar may go first
     int barListener_ = 0;
     bool syncing_ = false;
 };

@@ -1,0 +1,100 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace eng {
+
+namespace {
+
+void layoutDown(GameObject* o) {
+    if (!o->activeSelf() || o->isDestroyed()) return;
+    for (GameObject* c : o->transform().children()) layoutDown(c);
+    // After the children, so that nested lists know their rows' heights.
+    for (VerticalLayoutGroup* g : o->GetComponents<VerticalLayoutGroup>())
+        if (g->enabled()) g->apply();
+}
+
+void walk(GameObject* o, const UINode& parent, std::vector<UINode>& out) {
+    for (GameObject* child : o->transform().children()) {
+        if (!child->activeSelf() || child->isDestroyed()) continue;
+        UINode n;
+        n.object = child;
+        n.placement = UIRect::childPlacement(parent.placement, *child);
+        n.alpha = parent.alpha;
+        n.interactable = parent.interactable;
+        n.blocksRaycasts = parent.blocksRaycasts;
+        n.clipped = parent.clipped;
+        n.clip = parent.clip;
+        n.depth = parent.object ? parent.depth + 1 : 0;
+        if (const CanvasGroup* g = child->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            n.alpha *= g->alpha;
+            n.interactable = n.interactable && g->interactable;
+            n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
+        }
+        out.push_back(n);
+        UINode below = n;
+        if (const RectMask* m = child->GetComponent<RectMask>(); m && m->enabled()) {
+            const Rect r = n.placement.bounds();
+            below.clip = below.clipped ? below.clip.intersect(r) : r;
+            below.clipped = true;
+        }
+        walk(child, below, out);
+    }
+}
+
+}  // namespace
+
+void Canvas::Awake() { UIEventSystem::ensure(world()); }
+
+CanvasLayout Canvas::layout() const { return CanvasLayout::forScreen(world().input().screenSize()); }
+
+void Canvas::refreshLayout() {
+    for (GameObject* c : gameObject()->transform().children()) layoutDown(c);
+}
+
+std::vector<UINode> Canvas::nodes() const { return nodes(designSize()); }
+
+std::vector<UINode> Canvas::nodes(Vec2 designSize) const {
+    std::vector<UINode> out;
+    UINode root;
+    root.placement = UIRect::rootPlacement(designSize);
+    if (const CanvasGroup* g = gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        root.alpha = g->alpha;
+        root.interactable = g->interactable;
+        root.blocksRaycasts = g->blocksRaycasts;
+    }
+    walk(gameObject(), root, out);
+    return out;
+}
+
+std::vector<Canvas*> Canvas::ordered(World& world) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (rootOf(*c->gameObject()) == c) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+Canvas* Canvas::main() { return World::hasCurrent() ? main(World::current()) : nullptr; }
+
+Canvas* Canvas::main(World& world) {
+    const std::vector<Canvas*> all = ordered(world);
+    return all.empty() ? nullptr : all.front();
+}
+
+Canvas* Canvas::rootOf(const GameObject& object) {
+    Canvas* found = nullptr;
+    for (const GameObject* o = &object; o; o = o->transform().parent())
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+}  // namespace eng
