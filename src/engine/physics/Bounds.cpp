@@ -1,0 +1,20 @@
+#include "engine/physics/Bounds.h"
+
+namespace eng {
+
+Bounds Bounds::fromMinMax(const Vec3& min, const Vec3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+
+bool Bounds::Contains(const Vec3& p) const {
+    const Vec3 lo = min(), hi = max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
+Vec3 Bounds::ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }
+
+bool Bounds::Intersects(const Bounds& o) const {
+    const Vec3 d = glm::abs(center - o.center);
+    const Vec3 reach = extents + o.extents;
+    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+}
+
+}  // namespace eng

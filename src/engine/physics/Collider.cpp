@@ -1,0 +1,28 @@
+#include "engine/physics/Collider.h"
+
+#include <atomic>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace eng {
+
+namespace {
+std::atomic<uint32_t> g_nextSerial{1};
+}
+
+Collider::Collider() : serial_(g_nextSerial++) {}
+
+Collider::~Collider() {
+    if (system_) system_->remove(*this);
+}
+
+Vec3 Collider::ClosestPointOnBounds(const Vec3& position) const { return bounds().ClosestPoint(position); }
+
+void Collider::OnEnable() { world().systemOf<PhysicsSystem>(FramePhase::Triggers).add(*this); }
+
+void Collider::OnDisable() {
+    if (system_) system_->remove(*this);
+}
+
+}  // namespace eng
