@@ -37,6 +37,11 @@ public:
     std::optional<DataError> tryInitDataFromJson();
     std::optional<std::vector<LevelEntity>> tryGetLevelData(int level, DataError* error);
 
+    // One table read from "Data/" + fileName and checked against DataRules; the first problem
+    // in error otherwise. Instantiated for the six list records.
+    template <class T>
+    static std::optional<T> loadTable(const std::string& fileName, DataError* error);
+
     // "levels/level" + level, no leading zeros.
     static std::string levelFileName(int level) { return "levels/level" + std::to_string(level); }
 };

@@ -49,6 +49,8 @@ public:
     static constexpr int BOSS_LEVEL_MAX = 5;
     // The battle scene's boss/monster model list holds this many models.
     static constexpr int BOSS_MODEL_COUNT = 15;
+    // Lot grades (divineWorth): 0 上上签 grants the blessing, 1 上签, 2 中签, 3 下签.
+    static constexpr int DIVINE_GRADE_COUNT = 4;
     // Catalogue rows [PROP_POOL_FIRST, PROP_POOL_LAST] are the random draw pool.
     static constexpr int PROP_POOL_FIRST = 5;
     static constexpr int PROP_POOL_LAST = 23;
@@ -120,5 +122,8 @@ public:
     static const std::vector<int>& upgradeWeights(int level);
     // "一".."十" for 0..9; "一" for anything else.
     static std::string getCNNumber(int index);
+    // One word from each of three lists: adjective, middle character, noun.
     static std::string getRandomNickName();
+    // The three word lists (repeated words stand twice and are drawn twice as often).
+    static const std::array<std::vector<const char*>, 3>& nickNameParts();
 };

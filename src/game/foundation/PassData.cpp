@@ -1,0 +1,5 @@
+#include "game/foundation/PassData.h"
+
+#include "engine/core/GameObject.h"
+
+void PassData::Awake() { gameObject()->DontDestroyOnLoad(); }
