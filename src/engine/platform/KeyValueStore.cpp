@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -66,6 +68,33 @@ SharedStore& sharedStore() {
     return s;
 }
 
+// True unless the file holds bytes that cannot begin a database. Checked before SQLite sees the
+// file, because SQLite resets a -wal and -shm it cannot match to the main file, and those are
+// worth keeping with the damaged copy.
+bool mayBeDatabase(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // absent, or unreadable: SQLite's own error says more
+    char head[16];
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 0 || (n == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0);
+}
+
+// A file name as the path part of an SQLite URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
@@ -77,11 +106,20 @@ bool KeyValueStore::open(const std::string& path) {
     close();
     path_ = path;
     std::string why;
-    switch (tryOpen(why)) {
+    switch (tryOpen(why, false)) {
         case OpenResult::Ok:
             return true;
         case OpenResult::Corrupt:
             return recover(why);
+        case OpenResult::ReadOnly: {
+            // Keep what the player has earned visible even where nothing new can be kept.
+            std::string readOnlyWhy;
+            if (tryOpen(readOnlyWhy, true) == OpenResult::Ok) {
+                warn("save store " + path_ + " cannot be written (" + why + "); reading it, changes will not be kept");
+                return true;
+            }
+            break;
+        }
         case OpenResult::Failed:
             break;
     }
@@ -102,28 +140,34 @@ void KeyValueStore::closeHandles() {
     db_ = nullptr;
 }
 
-KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
+KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why, bool readOnly) {
     std::string folderError;
     if (!Paths::ensureDirectory(Paths::parentOf(path_), &folderError)) {
         why = folderError;
         return OpenResult::Failed;
     }
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!mayBeDatabase(path_)) {
+        why = "not a database file";
+        return OpenResult::Corrupt;
+    }
+    // Read-only, the file is taken as unchanging: without write access SQLite could not share
+    // the journal's index, and no other writer can exist where we may not write.
+    int rc = readOnly ? sqlite3_open_v2(("file:" + uriPath(path_) + "?mode=ro&immutable=1").c_str(), &db_,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                      : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         closeHandles();
-        return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
+        if (isCorruption(code)) return OpenResult::Corrupt;
+        const int primary = code & 0xff;
+        return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM
+                   ? OpenResult::ReadOnly
+                   : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game writing at the same moment waits briefly instead of failing.
     sqlite3_busy_timeout(db_, 2000);
-
-    // WAL with FULL sync: each commit reaches the disk before the setter returns, so neither a
-    // kill nor a power cut loses a value the game was told is stored. Writes are few.
-    std::vector<std::string> mode;
-    if ((rc = runQuery(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
-    if ((rc = runQuery(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
 
     std::vector<std::string> check;
     if ((rc = runQuery(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
@@ -132,8 +176,25 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
         closeHandles();
         return OpenResult::Corrupt;
     }
-    if ((rc = runQuery(db_, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+    // Before anything is changed: a database of some other program, with a kv table of
+    // another shape, is left exactly as it is.
+    std::vector<std::string> columns;
+    if ((rc = runQuery(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", &columns)) != SQLITE_OK)
+        return fail(rc);
+    if (!columns.empty() && columns != std::vector<std::string>{"key", "type", "value"}) {
+        why = "it holds a table kv that is not a save store's";
+        closeHandles();
+        return OpenResult::Failed;
+    }
 
+    std::vector<std::string> mode;
+    if (!readOnly) {
+        // WAL with FULL sync: each commit reaches the disk before the setter returns, so neither
+        // a kill nor a power cut loses a value the game was told is stored. Writes are few.
+        if ((rc = runQuery(db_, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc);
+        if ((rc = runQuery(db_, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc);
+        if ((rc = runQuery(db_, kSchema, nullptr)) != SQLITE_OK) return fail(rc);
+    }
     const char* statements[] = {
         "SELECT type, value FROM kv WHERE key = ?1",
         "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)",
@@ -146,10 +207,9 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
         // A database of some other program, with a kv table of another shape, lands here.
         if (rc != SQLITE_OK) return fail(rc);
     }
-    if (mode.empty() || mode[0] != "wal")
+    if (!readOnly && (mode.empty() || mode[0] != "wal"))
         warn("save store " + path_ + " runs without a write-ahead journal (" +
              (mode.empty() ? std::string("unknown") : mode[0]) + ")");
-    if (sqlite3_db_readonly(db_, "main") == 1) warn("save store " + path_ + " is read-only; changes will not be kept");
     return OpenResult::Ok;
 }
 
@@ -176,7 +236,7 @@ bool KeyValueStore::recover(const std::string& why) {
          " and started a fresh store");
 
     std::string again;
-    if (tryOpen(again) == OpenResult::Ok) return true;
+    if (tryOpen(again, false) == OpenResult::Ok) return true;
     warn("cannot start a fresh save store at " + path_ + ": " + again + "; nothing will be saved");
     closeHandles();
     return false;

@@ -19,8 +19,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Opens or creates the store at path (parent folders too). False, with one warning, when no
-    // store could be had there; the store then reads defaults and refuses writes.
+    // Opens or creates the store at path (parent folders too). A file that cannot be written
+    // opens for reading, with one warning. False, with one warning, when no store could be had
+    // there; the store then reads defaults and refuses writes.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -51,9 +52,9 @@ public:
 
 private:
     enum class ValueType { Integer = 1, Float = 2, Text = 3 };
-    enum class OpenResult { Ok, Corrupt, Failed };
+    enum class OpenResult { Ok, Corrupt, ReadOnly, Failed };
 
-    OpenResult tryOpen(std::string& why);
+    OpenResult tryOpen(std::string& why, bool readOnly);
     void closeHandles();
     // Moves the damaged file and its journal aside and opens a fresh store in its place.
     bool recover(const std::string& why);
