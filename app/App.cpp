@@ -1,0 +1,198 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/DemoScene.h"
+#include "app/GameWindow.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/TextResources.h"
+#include "engine/render/gl/Window.h"
+
+namespace {
+
+// Messages meant for the person at the terminal: plain lines on stderr, never dropped by --quiet.
+void say(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// Every scene the game can start in, by name.
+std::vector<std::pair<std::string, eng::World::SceneBuilder>> sceneCatalog() {
+    return {
+        {DemoScene::kName, &DemoScene::build},
+    };
+}
+
+bool catalogHas(const std::string& name) {
+    for (const auto& [n, builder] : sceneCatalog())
+        if (n == name) return true;
+    return false;
+}
+
+// Closes the sound device however the run ends.
+struct AudioScope {
+    explicit AudioScope(bool headless) { eng::AudioDevice::open(headless); }
+    ~AudioScope() { eng::AudioDevice::close(); }
+    AudioScope(const AudioScope&) = delete;
+    AudioScope& operator=(const AudioScope&) = delete;
+};
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() = default;
+
+int App::run() {
+    eng::Debug::setQuiet(options_.quiet);
+    if (options_.seed) eng::Random::seed(*options_.seed);
+    if (options_.headless && !options_.screenshotPath.empty()) {
+        say("--screenshot needs a window: leave out --headless");
+        return 2;
+    }
+    eng::TextResources::setDataDir(options_.dataDir);
+    if (!options_.savePath.empty() && !eng::KeyValueStore::openShared(options_.savePath)) {
+        say("cannot open the save store at " + options_.savePath);
+        return 2;
+    }
+    std::optional<Script> script;
+    if (!options_.scriptPath.empty()) {
+        Script::Parsed parsed = Script::load(options_.scriptPath);
+        if (!parsed.script) {
+            say(parsed.error);
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+    std::string scene;
+    if (!chooseScene(scene)) return 2;
+
+    // The window (and its GL context) outlives the world, whose meshes and textures free
+    // their GL names as they go.
+    std::unique_ptr<GameWindow> window;
+    if (!options_.headless) {
+        if (!eng::Window::displayAvailable()) {
+            say("no display found (set DISPLAY or use --headless)");
+            return 1;
+        }
+        std::string error;
+        window = GameWindow::open(options_.windowWidth, options_.windowHeight, &error);
+        if (!window) {
+            say(error.empty() ? "the window could not be opened" : error);
+            return 1;
+        }
+    }
+    AudioScope audio(options_.headless);
+    eng::World world;
+    for (auto& [name, builder] : sceneCatalog()) world.registerScene(name, std::move(builder));
+
+    if (script) {
+        ScriptRunner::Screenshooter shoot;
+        if (window) {
+            eng::GLRenderer* renderer = &window->renderer();
+            shoot = [renderer](const std::string& path, std::string* error) {
+                if (renderer->screenshot(path)) return true;
+                *error = "no PNG written (see the warning above)";
+                return false;
+            };
+        }
+        script_ = std::make_unique<ScriptRunner>(std::move(*script), std::move(shoot));
+    }
+    const int code = window ? runWindow(world, *window, scene) : runHeadless(world, scene);
+    world.setRenderer(nullptr);
+    return code;
+}
+
+bool App::chooseScene(std::string& scene) const {
+    if (!options_.scene.empty()) {
+        if (catalogHas(options_.scene)) {
+            scene = options_.scene;
+            return true;
+        }
+        std::string known;
+        for (const auto& [name, builder] : sceneCatalog()) known += (known.empty() ? "" : ", ") + name;
+        say("unknown scene '" + options_.scene + "' (scenes: " + known + ")");
+        return false;
+    }
+    scene = catalogHas("start") ? "start" : DemoScene::kName;
+    return true;
+}
+
+bool App::boundReached(const eng::World& world) const {
+    const eng::Time& t = world.time();
+    if (options_.maxFrames && t.frameCount >= *options_.maxFrames) return true;
+    return options_.maxSeconds && t.time + 1e-6 >= *options_.maxSeconds;
+}
+
+bool App::beforeFrame(eng::World& world) {
+    eng::MainThreadQueue::drain();
+    if (script_) script_->beforeFrame(world);
+    return !world.quitRequested();
+}
+
+int App::runHeadless(eng::World& world, const std::string& scene) {
+    world.LoadSceneNow(scene);
+    while (!world.quitRequested() && !boundReached(world)) {
+        if (!beforeFrame(world)) break;
+        world.step(kFixedStep);
+    }
+    return finish(world, false);
+}
+
+int App::runWindow(eng::World& world, GameWindow& window, const std::string& scene) {
+    using Clock = std::chrono::steady_clock;
+    eng::Window& win = window.window();
+    world.input().setScreenSize({float(win.width()), float(win.height())});
+    world.setRenderer(&window.renderer());
+    world.LoadSceneNow(scene);
+
+    bool shotTaken = false;
+    Clock::time_point last = Clock::now();
+    while (!world.quitRequested() && !boundReached(world)) {
+        const Clock::time_point frameStart = Clock::now();
+        win.pollEvents(world);
+        if (world.quitRequested() || !beforeFrame(world)) break;
+        const int target = world.time().targetFrameRate;
+        // The first frame has no previous one to measure against.
+        const float dt = world.time().frameCount == 0
+                             ? 1.0f / float(target > 0 ? target : 60)
+                             : std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        world.step(dt);  // renders and shows the frame
+
+        if (!options_.screenshotPath.empty() && world.time().time + 1e-6 >= options_.afterSeconds) {
+            if (!window.renderer().screenshot(options_.screenshotPath)) {
+                say("cannot write the screenshot " + options_.screenshotPath);
+                return 1;
+            }
+            shotTaken = true;
+            break;
+        }
+        if (target > 0)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / target)));
+    }
+    return finish(world, shotTaken);
+}
+
+int App::finish(const eng::World& world, bool screenshotTaken) const {
+    if (script_ && !script_->finished() && !screenshotTaken) {
+        const ScriptCommand* pending = nullptr;
+        for (const ScriptCommand& c : script_->script().commands)
+            if (c.line == script_->currentLine()) pending = &c;
+        const std::string why = world.quitRequested() ? "the game quit" : "the run reached its --frames/--max-seconds bound";
+        say((pending ? script_->script().where(*pending) : script_->script().fileName + ": ") + why +
+            " before this line was done");
+        return 1;
+    }
+    return world.quitRequested() ? world.exitCode() : 0;
+}

@@ -1,0 +1,278 @@
+// Runs the built game binary the way CI and developers do, with a temporary save store and
+// scripts written to temporary files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("gongde-app-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        save_ = (dir_ / "save.sqlite").string();
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    std::string script(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    // Runs the game with the given arguments (a time limit keeps a hung run from hanging the
+    // suite); `env` goes before the command, as in "DISPLAY= ".
+    Run run(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string cmd = env + " timeout 120 " + shellQuote(GONGDE_BINARY_DIR "/gongde");
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
+        const int status = std::system(cmd.c_str());
+        Run r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    // A headless run of a script against the demo scene with this test's save store.
+    Run headless(const std::string& scriptText, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--headless", "--quiet", "--save", save_, "--scene", "demo",
+                                         "--script", script("s.txt", scriptText)};
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    }
+
+    fs::path dir_;
+    std::string save_;
+};
+
+TEST_F(GameRun, HeadlessScriptClicksTheButtonAndChecksTextAndStore) {
+    const Run first = headless(
+        "# the demo greets\n"
+        "expect-text txtHello 点一下按钮\n"
+        "expect-text txtClicks 已点击 0 次\n"
+        "click btnHello\n"
+        "expect-text txtHello 你好，功德\n"
+        "expect-store demoClicks 1\n"
+        "wait 0.25\n"
+        "click Canvas/btnHello\n"
+        "expect-store demoClicks 2\n"
+        "expect-text-has txtClicks 2 次\n"
+        "expect-active btnHello true\n"
+        "expect-active noSuchObject false\n");
+    EXPECT_EQ(first.code, 0) << first.err;
+
+    // The count was written to the save store and is there for the next launch.
+    const Run second = headless("expect-store demoClicks 2\nexpect-text txtClicks 已点击 2 次\n");
+    EXPECT_EQ(second.code, 0) << second.err;
+}
+
+TEST_F(GameRun, PressGoesThroughThePointerAndTheUIEventSystem) {
+    // btnHello sits 400 design pixels above the bottom of the 1080x1920 design.
+    const Run r = headless(
+        "press 540 1520\n"
+        "expect-text txtHello 你好，功德\n"
+        "expect-store demoClicks 1\n"
+        "press 540 900\n"
+        "expect-store demoClicks 1\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(GameRun, HostReplyReachesTheGameBeforeTheNextCommand) {
+    const Run r = headless("host-reply ad_demo\nexpect-text txtHost 主机：ad_demo\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(GameRun, FailedExpectationExitsOneNamingTheLineAndStops) {
+    const Run r = headless(
+        "wait 0.1\n"
+        "\n"
+        "expect-text txtHello nope\n"
+        "click btnHello\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("s.txt:3: expected txtHello to read \"nope\", saw \"点一下按钮\""), std::string::npos) << r.err;
+    // The click after the failed line never ran.
+    EXPECT_EQ(headless("expect-text txtClicks 已点击 0 次\n").code, 0);
+}
+
+TEST_F(GameRun, FailedChecksOfEveryKindSayWhatTheySaw) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"click btnNowhere", "s.txt:1: expected an active button btnNowhere, saw none"},
+        {"click txtHello", "s.txt:1: expected an active button txtHello, saw none"},
+        {"expect-text txtNowhere x", "s.txt:1: expected txtNowhere to read \"x\", saw no active text named txtNowhere"},
+        {"expect-text-has txtHello 再见", "s.txt:1: expected txtHello to contain \"再见\", saw \"点一下按钮\""},
+        {"expect-active btnHello false", "s.txt:1: expected btnHello inactive or absent, saw it active"},
+        {"expect-active btnNowhere true", "s.txt:1: expected btnNowhere active, saw no object of that name"},
+        {"expect-store demoClicks 1", "s.txt:1: expected stored demoClicks = \"1\", saw no such key"},
+    };
+    for (const auto& c : cases) {
+        const Run r = headless(std::string(c.line) + "\n");
+        EXPECT_EQ(r.code, 1) << c.line;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << " -> " << r.err;
+    }
+}
+
+TEST_F(GameRun, BadScriptExitsTwoBeforeAnyStepRuns) {
+    const Run r = headless("click btnHello\nfly away\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("s.txt:2: unknown command 'fly'"), std::string::npos) << r.err;
+    EXPECT_EQ(headless("expect-text txtClicks 已点击 0 次\n").code, 0) << "the click on line 1 ran";
+
+    const Run missing = run({"--headless", "--script", (dir_ / "absent.txt").string()});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("cannot read script " + (dir_ / "absent.txt").string()), std::string::npos);
+}
+
+TEST_F(GameRun, BadCommandLinesExitTwo) {
+    const Run unknown = run({"--headless", "--fly"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("unknown option '--fly'"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("usage: gongde"), std::string::npos) << "the usage goes with the complaint";
+
+    const Run badValue = run({"--headless", "--frames", "many"});
+    EXPECT_EQ(badValue.code, 2);
+    EXPECT_NE(badValue.err.find("--frames"), std::string::npos) << badValue.err;
+
+    const Run data = run({"--headless", "--data", (dir_ / "nodata").string()});
+    EXPECT_EQ(data.code, 2);
+    EXPECT_EQ(data.err, "data folder not found: " + (dir_ / "nodata").string() + "\n");
+
+    const Run scene = run({"--headless", "--save", save_, "--scene", "nowhere"});
+    EXPECT_EQ(scene.code, 2);
+    EXPECT_NE(scene.err.find("unknown scene 'nowhere'"), std::string::npos) << scene.err;
+
+    const Run shotHeadless = run({"--headless", "--screenshot", (dir_ / "a.png").string()});
+    EXPECT_EQ(shotHeadless.code, 2);
+    EXPECT_NE(shotHeadless.err.find("--screenshot needs a window"), std::string::npos) << shotHeadless.err;
+}
+
+TEST_F(GameRun, HelpListsEveryOptionAndScriptCommand) {
+    const Run r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const CommandLine::Row& row : CommandLine::rows()) {
+        EXPECT_NE(r.out.find("  " + row.name), std::string::npos) << row.name;
+        EXPECT_NE(r.out.find(row.description), std::string::npos) << row.name;
+    }
+    for (const char* command : {"wait", "click", "press", "drag", "expect-text", "expect-text-has", "expect-active",
+                                "expect-store", "host-reply", "screenshot", "quit"})
+        EXPECT_NE(r.out.find("  " + std::string(command) + " "), std::string::npos) << command;
+}
+
+TEST_F(GameRun, BoundsEndAHeadlessRun) {
+    EXPECT_EQ(run({"--headless", "--quiet", "--save", save_, "--frames", "5"}).code, 0);
+    EXPECT_EQ(run({"--headless", "--quiet", "--save", save_, "--max-seconds", "0.5"}).code, 0);
+
+    // A script the bound cut short did not pass.
+    const Run cut = headless("wait 0.1\nwait 10\nquit\n", {"--max-seconds", "1"});
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_NE(cut.err.find("s.txt:2: the run reached its --frames/--max-seconds bound"), std::string::npos) << cut.err;
+}
+
+TEST_F(GameRun, ScriptEndsTheRunWithQuitOrAtItsEnd) {
+    // Without the quit the wait of an hour would hold the run for minutes.
+    EXPECT_EQ(headless("quit\nwait 3600\n").code, 0);
+    EXPECT_EQ(headless("wait 0.5\n").code, 0);
+    EXPECT_EQ(headless("").code, 0);
+}
+
+TEST_F(GameRun, HeadlessScreenshotCommandWarnsAndGoesOn) {
+    const fs::path png = dir_ / "never.png";
+    const Run r = headless("screenshot " + png.string() + "\nclick btnHello\nexpect-store demoClicks 1\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("s.txt:1: screenshot skipped"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(png));
+}
+
+TEST_F(GameRun, WithoutADisplayTheWindowedRunSaysSo) {
+    const Run r = run({"--save", save_}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no display found (set DISPLAY or use --headless)"), std::string::npos) << r.err;
+}
+
+// Decodes a PNG and counts its distinct colours (capped), to tell a drawn frame from a blank one.
+int distinctColours(const fs::path& png, int& width, int& height) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return 0;
+    width = rgba->w;
+    height = rgba->h;
+    std::set<Uint32> colours;
+    for (int y = 0; y < rgba->h && colours.size() < 64; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) colours.insert(row[x]);
+    }
+    SDL_FreeSurface(rgba);
+    return int(colours.size());
+}
+
+TEST_F(GameRun, WindowScreenshotIsAPictureOfTheScene) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
+    const fs::path png = dir_ / "demo.png";
+    const Run r = run({"--save", save_, "--scene", "demo", "--window", "270x480", "--screenshot", png.string(),
+                       "--after", "0.3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(png));
+    int w = 0, h = 0;
+    EXPECT_GT(distinctColours(png, w, h), 8) << "a uniform picture";
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+}
+
+TEST_F(GameRun, WindowScriptPressesAndTakesScreenshots) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
+    const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    const Run r = run({"--save", save_, "--scene", "demo", "--window", "270x480", "--script",
+                       script("w.txt", "wait 0.2\nscreenshot " + before.string() +
+                                           "\npress 540 1520\nexpect-text txtHello 你好，功德\n"
+                                           "expect-store demoClicks 1\nscreenshot " + after.string() + "\n")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    int w = 0, h = 0;
+    EXPECT_GT(distinctColours(before, w, h), 8);
+    EXPECT_GT(distinctColours(after, w, h), 8);
+    EXPECT_NE(readFile(before), readFile(after)) << "the greeting should have changed the picture";
+}
+
+}  // namespace
