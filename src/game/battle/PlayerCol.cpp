@@ -1,0 +1,175 @@
+#include "game/battle/PlayerCol.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "game/battle/Ejector.h"
+#include "game/battle/GameController.h"
+#include "game/battle/Prop.h"
+#include "game/battle_ui/UIGame.h"
+#include "game/foundation/AudioManager.h"
+#include "game/foundation/GameConst.h"
+#include "game/foundation/PlayerStorage.h"
+
+PlayerCol* PlayerCol::instance = nullptr;
+
+void PlayerCol::Awake() {
+    instance = this;
+    horizontal_speed = PlayerStorage::Instance().getLmd();
+}
+
+void PlayerCol::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerCol::Start() {
+    ejector = gameObject()->Find("ejector");
+    ejectorList.clear();
+    if (ejector) ejectorList.push_back(ejector);
+    changePlayerModel(0);
+}
+
+void PlayerCol::Update() {
+    const GameController* gc = GameController::instance();
+    if (gc->gameState == GAMESTATE::BEGIN && gc->bossState != BOSSSTATE::DIE) steer();
+}
+
+void PlayerCol::steer() {
+    const eng::Input& input = world().input();
+    if (input.GetMouseButtonDown()) presspos = input.mousePosition();
+    if (input.GetMouseButton()) {
+        actualpos = input.mousePosition();
+        eng::Vec3 p = transform().position();
+        const float x = p.x + (actualpos.x - presspos.x) * world().time().smoothDeltaTime * horizontal_speed;
+        p.x = std::clamp(x, min_x, max_x);
+        transform().setPosition(p);
+        presspos = actualpos;
+    }
+    if (input.GetMouseButtonUp()) {
+        presspos = eng::Vec2(0, 0);
+        actualpos = eng::Vec2(0, 0);
+    }
+}
+
+eng::GameObject* PlayerCol::spawnEffect(const eng::Prefab& effect) {
+    if (!effect) return nullptr;
+    eng::GameObject* fx = world().Instantiate(effect, gameObject());
+    fx->transform().setPosition(transform().position());
+    return fx;
+}
+
+void PlayerCol::changeAnimState() {
+    const float rate = GameController::instance()->firingRate;
+    const bool twoHanded = ejectorList.size() >= 2;
+    playerAnimSpeed = twoHanded ? 4 - (rate - 0.15f) * 7.14f : 3 - (rate - 0.15f) * 4.86f;
+    if (!playerAnim) return;
+    playerAnim->Play(twoHanded ? "attack1" : "attack0");
+    playerAnim->speed = playerAnimSpeed;
+}
+
+void PlayerCol::changePlayerModel(int level) {
+    if (level > 0 && playerEffects.size() > 4) spawnEffect(playerEffects[4]);
+    // Every live model goes: two title steps in one frame must not leave the first new one.
+    for (eng::GameObject* child : transform().children())
+        if (child->name() == "playerModel" && !child->isDestroyed()) eng::Destroy(child);
+    playerAnim = nullptr;
+    const auto& models = GameController::instance()->playerList;
+    if (level >= 0 && level < int(models.size()) && models[size_t(level)]) {
+        eng::GameObject* model = world().Instantiate(models[size_t(level)], gameObject());
+        model->transform().setLocalPosition(eng::Vec3(0, 0, 0));
+        model->setName("playerModel");
+        playerAnim = model->GetComponentInChildren<eng::Animator>(true);
+    }
+    changeAnimState();
+}
+
+void PlayerCol::AddPlayerProp(const BallsEntity& b) {
+    if (b.ballsLevel >= 0 && b.ballsLevel < int(playerEffects.size())) spawnEffect(playerEffects[size_t(b.ballsLevel)]);
+    updatePlayerAttribute(b, false);
+    AudioManager::PlayAudioEffectC("playEffect" + std::to_string(b.ballsLevel));
+}
+
+void PlayerCol::updatePlayerAttribute(const BallsEntity& b, bool ifShowTips) {
+    GameController* gc = GameController::instance();
+    const float v = b.ballsAddValue;
+    std::string tip;
+    switch (b.ballsType) {
+        case BALLSTYPE::BOOK_RATE:
+            gc->firingRate = std::max(gc->firingRate - v, 0.15f);
+            tip = GameConst::getAddPropWord(v, PROPBOOKTYPE::Rate);
+            break;
+        case BALLSTYPE::BOOK_DAMAGE:
+            gc->bulletDamage += v;
+            tip = GameConst::getAddPropWord(v, PROPBOOKTYPE::Damage);
+            break;
+        case BALLSTYPE::BOOK_RANGE:
+            gc->bulletRange = std::min(gc->bulletRange + v, 20.0f);
+            tip = GameConst::getAddPropWord(v, PROPBOOKTYPE::Range);
+            break;
+        case BALLSTYPE::WEAPON_XIANGMO:
+        case BALLSTYPE::WEAPON_WUJI:
+        case BALLSTYPE::WEAPON_DAOXUAN:
+        case BALLSTYPE::WEAPON_LONGYIN:
+        case BALLSTYPE::WEAPON_YITIAN:
+            addBullet(b);
+            tip = "获得" + b.ballsName;
+            break;
+        case BALLSTYPE::EMEMY:
+            break;
+    }
+    if (ifShowTips && !tip.empty())
+        if (UIGame* hud = UIGame::instance()) hud->propTipsEffect(tip);
+    changeAnimState();
+}
+
+void PlayerCol::addBullet(const BallsEntity& b) {
+    const int L = std::clamp(b.ballsLevel, 0, GameConst::PROP_LEVEL_COUNT - 1);
+    const GAMEOBJ kind = GAMEOBJ(L + 1);
+    GameController* gc = GameController::instance();
+    gc->bulletDamage += GameConst::propWeaponAddDamage[size_t(L)];
+
+    if (int(ejectorList.size()) < maxEjector) {
+        if (!ejector || !ejectorTemplate) return;
+        eng::GameObject* gun = world().Instantiate(ejectorTemplate, ejector->transform().parent());
+        if (auto* e = gun->GetComponent<Ejector>()) e->gbm = kind;
+        ejectorList.push_back(gun);
+        const int n = int(ejectorList.size());
+        const std::vector<float>& row = GameConst::bulletPositionList[size_t(n - 1)];
+        for (int i = 0; i < n; ++i) ejectorList[size_t(i)]->transform().setLocalPosition(eng::Vec3(row[size_t(i)], 1.21f, 0.88f));
+        gc->ejectorCount = n;
+        return;
+    }
+
+    int weakest = int(GAMEOBJ::bullet5) + 1;
+    for (eng::GameObject* gun : ejectorList)
+        if (auto* e = gun->GetComponent<Ejector>()) weakest = std::min(weakest, int(e->gbm));
+    if (int(kind) <= weakest) return;
+    for (auto it = ejectorList.rbegin(); it != ejectorList.rend(); ++it) {
+        auto* e = (*it)->GetComponent<Ejector>();
+        if (e && int(e->gbm) == weakest) {
+            e->gbm = kind;
+            return;
+        }
+    }
+}
+
+void PlayerCol::die(const std::string& sEnemyDieName) {
+    enemyDieName = sEnemyDieName;
+    GameController* gc = GameController::instance();
+    if (gc->gameState != GAMESTATE::BEGIN) return;
+    gc->gameState = GAMESTATE::DEAD;
+    if (UIGame* hud = UIGame::instance()) hud->showGameOver();
+    AudioManager::PlayAudioEffectD(GameConst::AU_DIE);
+}
+
+void PlayerCol::exeRevive() {
+    eng::GameObject* killer = enemyDieName.empty() ? nullptr : world().Find(enemyDieName);
+    if (enemyDieName == "Boss") {
+        if (killer) killer->transform().setLocalPosition(eng::Vec3(0, 1, 15));
+    } else if (killer) {
+        if (Prop* block = killer->GetComponent<Prop>()) block->die();
+    }
+    GameController::instance()->gameState = GAMESTATE::BEGIN;
+    enemyDieName.clear();
+}
