@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -20,6 +22,7 @@ public:
         TargetLocal,   // offset turned with the follow target's rotation
     };
 
+    // Targets; a target that is destroyed is dropped (the rig then stands still).
     GameObject* follow = nullptr;
     GameObject* lookAt = nullptr;
     Vec3 offset{0, 4, -8};
@@ -40,6 +43,14 @@ public:
 private:
     Vec3 desiredPosition() const;
     void apply(float dt);
+    // Clears follow / lookAt once their object is gone, so that a destroyed target is never read.
+    void forgetDeadTargets();
+
+    struct Watched {
+        GameObject* seen = nullptr;
+        std::weak_ptr<GameObject> handle;
+    };
+    Watched followWatch_, lookAtWatch_;
 
     Vec3 base_{0, 0, 0};
     bool placed_ = false;

@@ -104,6 +104,9 @@ public:
     void Simulate(float dt);
 
     const std::vector<Particle>& particles() const { return particles_; }
+    // A particle's colour and size now, the over-lifetime changes applied (what is drawn).
+    Color colorOf(const Particle& p) const;
+    float sizeOf(const Particle& p) const;
     int particleCount() const { return int(particles_.size()); }
     // Seconds into the current run, delay included.
     float time() const { return time_; }
@@ -120,7 +123,6 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     float time_ = 0;
-    float emitDebt_ = 0;  // fractional particles owed by the rate
 };
 
 }  // namespace eng

@@ -1,0 +1,48 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+Camera* Camera::main() {
+    if (!World::hasCurrent()) return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : World::current().FindObjectsOfType<Camera>())
+        if (!best || c->depth < best->depth) best = c;
+    return best;
+}
+
+// Left-handed, as the object model is: +x right, +y up, +z forward on screen.
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    const Vec3 eye = t.position();
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screen) const {
+    const Vec4 clip = projectionMatrix(screen.x / screen.y) * viewMatrix() * Vec4(world, 1.0f);
+    const float depthAlong = glm::dot(world - transform().position(), transform().forward());
+    const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+    const Vec2 ndc(clip.x / w, clip.y / w);
+    return {(ndc.x + 1) * 0.5f * screen.x, (1 - ndc.y) * 0.5f * screen.y, depthAlong};
+}
+
+void Camera::ScreenPointToRay(Vec2 s, Vec2 screen, Vec3& origin, Vec3& direction) const {
+    const Mat4 inv = glm::inverse(projectionMatrix(screen.x / screen.y) * viewMatrix());
+    const Vec2 ndc(s.x / screen.x * 2 - 1, 1 - s.y / screen.y * 2);
+    Vec4 nearP = inv * Vec4(ndc, -1, 1);
+    Vec4 farP = inv * Vec4(ndc, 1, 1);
+    nearP /= nearP.w;
+    farP /= farP.w;
+    origin = Vec3(nearP);
+    direction = glm::normalize(Vec3(farP - nearP));
+}
+
+}  // namespace eng

@@ -1,0 +1,184 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+namespace {
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Vec3 randomUnit() {
+    const float z = Random::Range(-1.0f, 1.0f);
+    const float phi = Random::Range(0.0f, 2 * kPi);
+    const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+    return {r * std::cos(phi), r * std::sin(phi), z};
+}
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+}  // namespace
+
+float RandomRange::pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
+
+void ParticleSystem::Play(bool withChildren) {
+    if (!playing_) {
+        playing_ = true;
+        time_ = 0;
+    }
+    if (withChildren)
+        for (ParticleSystem* c : childSystems()) c->Play(false);
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    playing_ = false;
+    if (withChildren)
+        for (ParticleSystem* c : childSystems()) c->Stop(false);
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    particles_.clear();
+    if (withChildren)
+        for (ParticleSystem* c : childSystems()) c->Clear(false);
+}
+
+bool ParticleSystem::isEmitting() const { return playing_; }
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (playing_ || !particles_.empty()) return true;
+    if (withChildren)
+        for (ParticleSystem* c : childSystems())
+            if (c->IsAlive(false)) return true;
+    return false;
+}
+
+std::vector<ParticleSystem*> ParticleSystem::childSystems() const {
+    std::vector<ParticleSystem*> out;
+    if (!gameObject()) return out;
+    // Inactive children count too: they hold nothing, so they never keep the effect alive.
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+        if (p != this) out.push_back(p);
+    return out;
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) spawn();
+}
+
+void ParticleSystem::spawn() {
+    if (int(particles_.size()) >= std::max(maxParticles, 0)) return;
+    Vec3 localPos(0), dir(0, 1, 0);
+    switch (shape) {
+    case ParticleShape::Point:
+        dir = randomUnit();
+        break;
+    case ParticleShape::Sphere:
+        dir = randomUnit();
+        localPos = dir * (radius * std::cbrt(Random::value()));
+        break;
+    case ParticleShape::Cone: {
+        // Uniform over the disc; a particle at the rim leaves at the full cone angle.
+        const float rr = std::sqrt(Random::value());
+        const float phi = Random::Range(0.0f, 2 * kPi);
+        const Vec3 radial(std::cos(phi), 0, std::sin(phi));
+        localPos = radial * (rr * radius);
+        const float tilt = glm::radians(angle) * (radius > 0 ? rr : Random::value());
+        dir = Vec3(0, 1, 0) * std::cos(tilt) + radial * std::sin(tilt);
+        break;
+    }
+    }
+    Particle p;
+    if (gameObject()) {
+        const Transform& t = transform();
+        p.position = Vec3(t.localToWorldMatrix() * Vec4(localPos, 1.0f));
+        dir = t.rotation() * dir;
+    } else {
+        p.position = localPos;
+    }
+    p.velocity = dir * startSpeed.pick();
+    p.lifetime = std::max(startLifetime.pick(), 0.001f);
+    p.size = startSize.pick();
+    p.rotation = startRotation.pick();
+    if (randomBetweenColors) {
+        const float k = Random::value();
+        p.color = {lerp(startColor.r, startColor2.r, k), lerp(startColor.g, startColor2.g, k),
+                   lerp(startColor.b, startColor2.b, k), lerp(startColor.a, startColor2.a, k)};
+    } else {
+        p.color = startColor;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::emitBetween(float from, float to) {
+    // Times are within the run after the delay; bursts fire when their moment is in [from, to).
+    const float cycle = std::max(duration, 0.01f);
+    while (from < to) {
+        const float start = loop ? std::floor(from / cycle) * cycle : 0.0f;
+        const float end = std::min(to, start + cycle);
+        const float a = from - start, b = end - start;
+        for (const ParticleBurst& burst : bursts)
+            for (int k = 0; k < std::max(burst.cycles, 1); ++k) {
+                const float at = burst.time + float(k) * burst.interval;
+                if (at >= a && at < b) Emit(burst.count);
+            }
+        // Counted from the cycle's start rather than summed step by step, so that rounding
+        // never loses a particle: rate r over a whole cycle of d seconds gives floor(r * d).
+        const float rate = std::max(rateOverTime, 0.0f);
+        Emit(int(std::floor(rate * b)) - int(std::floor(rate * a)));
+        if (!loop) break;
+        from = end;
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt < 0) dt = 0;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        if (drag > 0) p.velocity *= std::max(0.0f, 1 - drag * dt);
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!playing_) return;
+    const float before = time_;
+    time_ += dt;
+    const float from = std::max(before - startDelay, 0.0f);
+    const float to = time_ - startDelay;
+    if (to > from) {
+        const float runEnd = std::max(duration, 0.01f);
+        emitBetween(from, loop ? to : std::min(to, runEnd));
+        if (!loop && to >= runEnd) playing_ = false;
+    }
+}
+
+Color ParticleSystem::colorOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    Color c{p.color.r * lerp(1, endColor.r, t), p.color.g * lerp(1, endColor.g, t), p.color.b * lerp(1, endColor.b, t),
+            p.color.a * lerp(1, endColor.a, t)};
+    if (fadeOut) c.a *= 1 - t;
+    return c;
+}
+
+float ParticleSystem::sizeOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    return p.size * lerp(1, endSize, t);
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    playing_ = false;
+    time_ = 0;
+    particles_.clear();
+}
+
+void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#include "engine/render/TextMesh.h"
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+float TextMesh::lineHeight() const { return characterSize * float(fontSize) / 10.0f; }
+
+Vec2 TextMesh::anchorPivot() const {
+    const int i = int(anchor);
+    const float x[3] = {0.0f, 0.5f, 1.0f};
+    const float y[3] = {1.0f, 0.5f, 0.0f};  // upper, middle, lower rows
+    return {x[i % 3], y[i / 3]};
+}
+
+bool TextMesh::visible() const {
+    return enabled() && gameObject() && gameObject()->activeInHierarchy() && !isDestroyed() && !text.empty() &&
+           color.a > 0 && lineHeight() > 0;
+}
+
+}  // namespace eng

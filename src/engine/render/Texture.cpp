@@ -1,0 +1,156 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// Coverage of a pixel centre by a shape edge at signed distance d (negative inside).
+float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), pixels_(size_t(width_) * height_ * 4) {
+    this->fill(fill);
+}
+
+Texture::~Texture() { GpuCache::release(GpuCache::Kind::Texture, gpu_); }
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    auto t = std::make_shared<Texture>(width, height);
+    if (rgba.size() == t->pixels_.size())
+        t->pixels_ = std::move(rgba);
+    else
+        t->fill({1, 0, 1, 1});
+    t->markChanged();
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::create(int width, int height, Color fill) {
+    return std::make_shared<Texture>(width, height, fill);
+}
+
+Color Texture::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+    markChanged();
+}
+
+void Texture::blend(int x, int y, Color c, float cover) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || cover <= 0) return;
+    std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+    const float sa = std::clamp(c.a * cover, 0.0f, 1.0f);
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    if (oa <= 0) {
+        p[0] = p[1] = p[2] = p[3] = 0;
+        return;
+    }
+    const float src[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) {
+        const float d = p[k] / 255.0f;
+        p[k] = toByte((src[k] * sa + d * da * (1 - sa)) / oa);
+    }
+    p[3] = toByte(oa);
+}
+
+void Texture::fill(Color c) {
+    const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
+    markChanged();
+}
+
+void Texture::fillRect(int x, int y, int w, int h, Color c) {
+    for (int yy = std::max(y, 0); yy < std::min(y + h, height_); ++yy)
+        for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx) blend(xx, yy, c, 1.0f);
+    markChanged();
+}
+
+void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c) {
+    radius = std::clamp(radius, 0.0f, std::min(w, h) / 2.0f);
+    const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+    const float hx = w / 2.0f - radius, hy = h / 2.0f - radius;
+    for (int yy = std::max(y, 0); yy < std::min(y + h, height_); ++yy)
+        for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx) {
+            // Signed distance to a rounded box, measured at the pixel centre.
+            const float qx = std::abs(xx + 0.5f - cx) - hx, qy = std::abs(yy + 0.5f - cy) - hy;
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            blend(xx, yy, c, coverage(d));
+        }
+    markChanged();
+}
+
+void Texture::fillCircle(float cx, float cy, float radius, Color c) {
+    const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
+    const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
+    for (int yy = std::max(y0, 0); yy < std::min(y1, height_); ++yy)
+        for (int xx = std::max(x0, 0); xx < std::min(x1, width_); ++xx)
+            blend(xx, yy, c, coverage(std::hypot(xx + 0.5f - cx, yy + 0.5f - cy) - radius));
+    markChanged();
+}
+
+void Texture::strokeCircle(float cx, float cy, float radius, float thickness, Color c) {
+    const float mid = radius - thickness / 2;
+    const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
+    const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
+    for (int yy = std::max(y0, 0); yy < std::min(y1, height_); ++yy)
+        for (int xx = std::max(x0, 0); xx < std::min(x1, width_); ++xx) {
+            const float d = std::abs(std::hypot(xx + 0.5f - cx, yy + 0.5f - cy) - mid) - thickness / 2;
+            blend(xx, yy, c, coverage(d));
+        }
+    markChanged();
+}
+
+void Texture::verticalGradient(Color top, Color bottom) {
+    for (int yy = 0; yy < height_; ++yy) {
+        const float t = height_ > 1 ? float(yy) / float(height_ - 1) : 0.0f;
+        const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                      top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+        for (int xx = 0; xx < width_; ++xx) {
+            std::uint8_t* p = &pixels_[(size_t(yy) * width_ + xx) * 4];
+            p[0] = toByte(c.r);
+            p[1] = toByte(c.g);
+            p[2] = toByte(c.b);
+            p[3] = toByte(c.a);
+        }
+    }
+    markChanged();
+}
+
+void Texture::radialGradient(float cx, float cy, float radius, Color centre, Color edge) {
+    for (int yy = 0; yy < height_; ++yy)
+        for (int xx = 0; xx < width_; ++xx) {
+            const float t = radius > 0 ? std::min(std::hypot(xx + 0.5f - cx, yy + 0.5f - cy) / radius, 1.0f) : 1.0f;
+            std::uint8_t* p = &pixels_[(size_t(yy) * width_ + xx) * 4];
+            p[0] = toByte(centre.r + (edge.r - centre.r) * t);
+            p[1] = toByte(centre.g + (edge.g - centre.g) * t);
+            p[2] = toByte(centre.b + (edge.b - centre.b) * t);
+            p[3] = toByte(centre.a + (edge.a - centre.a) * t);
+        }
+    markChanged();
+}
+
+void Texture::blit(const Texture& src, int x, int y, Color tint) {
+    for (int yy = 0; yy < src.height_; ++yy)
+        for (int xx = 0; xx < src.width_; ++xx) {
+            const Color s = src.getPixel(xx, yy);
+            blend(x + xx, y + yy, {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a}, 1.0f);
+        }
+    markChanged();
+}
+
+}  // namespace eng

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDt = 0.05f;
+
+ParticleSystem* burstEffect(World& w, const std::string& name, int count, float lifetime, GameObject* parent = nullptr) {
+    World::BuildScope scope(w);
+    auto* ps = w.CreateGameObject(name, parent)->AddComponent<ParticleSystem>();
+    ps->duration = 0.2f;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0.0f, count}};
+    ps->startLifetime = lifetime;
+    return ps;
+}
+
+// Steps until `seconds` of game time have passed.
+void run(World& w, float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += kDt) w.step(kDt);
+}
+}  // namespace
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { Random::seed(7); }
+    World w;
+};
+
+TEST_F(ParticleSystemTest, ABurstLivesAsLongAsItsParticles) {
+    auto* ps = burstEffect(w, "hit", 12, 0.5f);
+    EXPECT_TRUE(ps->isPlaying()) << "plays when enabled";
+    EXPECT_TRUE(ps->IsAlive());
+    w.step(kDt);
+    EXPECT_EQ(ps->particleCount(), 12);
+    run(w, 0.3f);
+    EXPECT_FALSE(ps->isEmitting()) << "the 0.2 s run is over";
+    EXPECT_TRUE(ps->IsAlive()) << "its particles still live";
+    EXPECT_EQ(ps->particleCount(), 12);
+    run(w, 0.3f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, ChildSystemsKeepTheEffectAlive) {
+    auto* root = burstEffect(w, "dieEffect", 5, 0.2f);
+    auto* smoke = burstEffect(w, "smoke", 3, 1.5f, root->gameObject());
+    auto* sparks = burstEffect(w, "sparks", 4, 0.1f, smoke->gameObject());
+    run(w, 0.6f);
+    EXPECT_FALSE(root->IsAlive(false));
+    EXPECT_FALSE(sparks->IsAlive());
+    EXPECT_TRUE(smoke->IsAlive());
+    EXPECT_TRUE(root->IsAlive(true)) << "a grandchild-level system is enough";
+    run(w, 1.2f);
+    EXPECT_FALSE(root->IsAlive(true));
+
+    // A deactivated child holds nothing, so it never keeps the effect alive.
+    root->gameObject()->SetActive(false);
+    root->gameObject()->SetActive(true);
+    smoke->gameObject()->SetActive(false);
+    EXPECT_TRUE(root->IsAlive(true));  // the root itself plays again
+    run(w, 0.5f);
+    EXPECT_FALSE(root->IsAlive(true));
+}
+
+TEST_F(ParticleSystemTest, ReenablingReplaysFromAFreshStart) {
+    auto* ps = burstEffect(w, "hit", 8, 5.0f);
+    run(w, 0.2f);
+    ASSERT_EQ(ps->particleCount(), 8);
+    ps->gameObject()->SetActive(false);
+    EXPECT_EQ(ps->particleCount(), 0) << "disabling clears";
+    EXPECT_FALSE(ps->IsAlive());
+    ps->gameObject()->SetActive(true);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_FLOAT_EQ(ps->time(), 0);
+    w.step(kDt);
+    EXPECT_EQ(ps->particleCount(), 8) << "the burst fires again";
+
+    // Without playOnAwake nothing happens until Play.
+    auto* idle = burstEffect(w, "idle", 3, 1.0f);
+    idle->playOnAwake = false;
+    idle->gameObject()->SetActive(false);
+    idle->gameObject()->SetActive(true);
+    EXPECT_FALSE(idle->IsAlive());
+    run(w, 0.2f);
+    EXPECT_EQ(idle->particleCount(), 0);
+    idle->Play();
+    w.step(kDt);
+    EXPECT_EQ(idle->particleCount(), 3);
+}
+
+TEST_F(ParticleSystemTest, EmissionByRateBurstCyclesDelayAndLoop) {
+    struct Case {
+        const char* name;
+        float rate;
+        float duration;
+        bool loop;
+        float delay;
+        std::vector<ParticleBurst> bursts;
+        float runFor;
+        int expected;
+    };
+    const Case cases[] = {
+        {"rate over the run", 20, 1.0f, false, 0, {}, 2.0f, 20},
+        {"burst cycles", 0, 1.0f, false, 0, {{0.1f, 5, 3, 0.2f}}, 2.0f, 15},
+        {"bursts late in the run", 0, 1.0f, false, 0, {{0.0f, 2}, {0.9f, 3}}, 2.0f, 5},
+        {"delay shifts the run", 0, 1.0f, false, 0.5f, {{0.0f, 4}}, 0.4f, 0},
+        {"delay then burst", 0, 1.0f, false, 0.5f, {{0.0f, 4}}, 0.7f, 4},
+        {"loop repeats bursts", 0, 0.5f, true, 0, {{0.0f, 2}}, 1.9f, 8},
+        {"loop repeats the rate", 10, 0.5f, true, 0, {}, 1.55f, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        auto* ps = local.CreateGameObject("fx")->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->rateOverTime = c.rate;
+        ps->duration = c.duration;
+        ps->loop = c.loop;
+        ps->startDelay = c.delay;
+        ps->bursts = c.bursts;
+        ps->startLifetime = 100.0f;
+        ps->maxParticles = 1000;
+        ps->Play();
+        int steps = int(c.runFor / kDt + 0.5f);
+        for (int i = 0; i < steps; ++i) ps->Simulate(kDt);
+        EXPECT_EQ(ps->particleCount(), c.expected);
+        EXPECT_TRUE(ps->IsAlive()) << "delayed, looping or with live particles";
+    }
+}
+
+TEST_F(ParticleSystemTest, StopLetsParticlesFinishAndClearRemovesThem) {
+    auto* ps = w.CreateGameObject("aura")->AddComponent<ParticleSystem>();
+    ps->loop = true;
+    ps->rateOverTime = 50;
+    ps->startLifetime = 0.5f;
+    run(w, 1.0f);
+    EXPECT_GT(ps->particleCount(), 10);
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Stop();
+    const int left = ps->particleCount();
+    w.step(kDt);
+    EXPECT_LE(ps->particleCount(), left) << "no new particles";
+    EXPECT_TRUE(ps->IsAlive());
+    run(w, 0.6f);
+    EXPECT_FALSE(ps->IsAlive());
+
+    ps->Play();
+    run(w, 0.3f);
+    EXPECT_GT(ps->particleCount(), 0);
+    ps->Stop();
+    ps->Clear();
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, TheCapLimitsLiveParticles) {
+    auto* ps = burstEffect(w, "big", 500, 1.0f);
+    ps->maxParticles = 40;
+    run(w, 0.1f);
+    EXPECT_EQ(ps->particleCount(), 40);
+    ps->Emit(10);
+    EXPECT_EQ(ps->particleCount(), 40);
+}
+
+TEST_F(ParticleSystemTest, MotionShapeAndLookOverLife) {
+    auto* go = w.CreateGameObject("fx");
+    go->transform().setPosition({10, 0, 0});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->shape = ParticleShape::Cone;
+    ps->angle = 20;
+    ps->radius = 0;
+    ps->startSpeed = 5;
+    ps->startLifetime = 2;
+    ps->startColor = Color(1, 0.5f, 0, 1);
+    ps->endColor = Color(1, 0, 0, 1);
+    ps->endSize = 0;
+    ps->startSize = 0.4f;
+    ps->Emit(30);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_EQ(p.position, Vec3(10, 0, 0));
+        const Vec3 dir = glm::normalize(p.velocity);
+        EXPECT_GE(dir.y, std::cos(glm::radians(20.0f)) - 1e-4f) << "within the cone around up";
+        EXPECT_NEAR(glm::length(p.velocity), 5, 1e-4f);
+    }
+    ps->gravity = {0, -10, 0};
+    const Vec3 v0 = ps->particles().front().velocity;
+    for (int i = 0; i < 10; ++i) ps->Simulate(0.1f);  // one second
+    const Particle& p = ps->particles().front();
+    EXPECT_NEAR(p.velocity.y, v0.y - 10, 1e-3f);
+    EXPECT_NEAR(p.velocity.x, v0.x, 1e-4f);
+    EXPECT_LT(p.position.y, v0.y * 1.0f - 4.0f) << "fell well below its straight path";
+    const Color c = ps->colorOf(p);
+    EXPECT_NEAR(c.g, 0.25f, 1e-4f) << "halfway from the start colour to the end colour";
+    EXPECT_NEAR(c.a, 0.5f, 1e-4f) << "half faded";
+    EXPECT_NEAR(ps->sizeOf(p), 0.2f, 1e-4f);
+
+    // The emitter's rotation turns the cone: tipped over 90 degrees about z it sprays along -x.
+    go->transform().setEulerAngles({0, 0, 90});
+    ps->Clear();
+    ps->Emit(10);
+    for (const Particle& q : ps->particles()) EXPECT_LT(glm::normalize(q.velocity).x, -0.9f);
+
+    ps->Clear();
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = 2;
+    ps->Emit(50);
+    for (const Particle& q : ps->particles()) {
+        EXPECT_LE(glm::distance(q.position, Vec3(10, 0, 0)), 2 + 1e-4f);
+        EXPECT_GE(glm::dot(q.position - Vec3(10, 0, 0), q.velocity), -1e-4f) << "moving outwards";
+    }
+}

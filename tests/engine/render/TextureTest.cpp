@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture.h"
+
+using namespace eng;
+
+namespace {
+void expectColor(const Color& got, const Color& want, float tol = 1.5f / 255) {
+    EXPECT_NEAR(got.r, want.r, tol);
+    EXPECT_NEAR(got.g, want.g, tol);
+    EXPECT_NEAR(got.b, want.b, tol);
+    EXPECT_NEAR(got.a, want.a, tol);
+}
+}  // namespace
+
+TEST(Texture, FromPixelsKeepsRowsAndRejectsWrongSizes) {
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    auto t = Texture::fromPixels(2, 2, px);
+    expectColor(t->getPixel(0, 0), {1, 0, 0, 1});
+    expectColor(t->getPixel(1, 0), {0, 1, 0, 1});
+    expectColor(t->getPixel(0, 1), {0, 0, 1, 1});
+    expectColor(t->getPixel(1, 1), {1, 1, 1, 128 / 255.0f});
+    expectColor(t->getPixel(2, 0), Color::clear());
+
+    auto bad = Texture::fromPixels(3, 3, px);
+    EXPECT_EQ(bad->width(), 3);
+    EXPECT_EQ(bad->pixels().size(), 36u);
+    expectColor(bad->getPixel(2, 2), {1, 0, 1, 1});
+}
+
+TEST(Texture, ShapesCoverTheirInsideOnly) {
+    Texture t(40, 40);
+    t.fillCircle(20, 20, 10.3f, Color(1, 0, 0));
+    expectColor(t.getPixel(20, 20), {1, 0, 0, 1});
+    expectColor(t.getPixel(20, 11), {1, 0, 0, 1});
+    expectColor(t.getPixel(20, 8), Color::clear());
+    expectColor(t.getPixel(26, 26), {1, 0, 0, 1});  // pixel centre 9.2 from the circle's
+    expectColor(t.getPixel(29, 29), Color::clear());
+    // The pixel whose centre lies 0.2 outside the radius is partly covered.
+    const float rim = t.getPixel(30, 20).a;
+    EXPECT_GT(rim, 0.0f);
+    EXPECT_LT(rim, 1.0f);
+
+    Texture r(20, 10);
+    r.fillRoundedRect(0, 0, 20, 10, 4, Color(0, 0, 1));
+    expectColor(r.getPixel(10, 5), {0, 0, 1, 1});
+    expectColor(r.getPixel(10, 0), {0, 0, 1, 1});  // straight edge fully in
+    EXPECT_LT(r.getPixel(0, 0).a, 0.05f);           // rounded corner cut away
+    EXPECT_LT(r.getPixel(19, 9).a, 0.05f);
+
+    Texture ring(40, 40);
+    ring.strokeCircle(20, 20, 10, 2, Color::white());
+    EXPECT_LT(ring.getPixel(20, 20).a, 0.01f);
+    EXPECT_GT(ring.getPixel(20, 11).a, 0.9f);
+}
+
+TEST(Texture, DrawingBlendsOverAndClipsAtTheEdges) {
+    Texture t(4, 4, Color(0, 0, 1, 1));
+    t.fillRect(-2, -2, 4, 4, Color(1, 0, 0, 0.5f));  // only the top-left 2x2 is inside
+    expectColor(t.getPixel(0, 0), {0.5f, 0, 0.5f, 1});
+    expectColor(t.getPixel(2, 2), {0, 0, 1, 1});
+
+    Texture clearBack(2, 2);
+    clearBack.fillRect(0, 0, 2, 2, Color(1, 1, 0, 0.5f));
+    expectColor(clearBack.getPixel(1, 1), {1, 1, 0, 0.5f});
+
+    Texture g(1, 3);
+    g.verticalGradient(Color(1, 1, 1), Color(0, 0, 0, 0));
+    expectColor(g.getPixel(0, 0), {1, 1, 1, 1});
+    expectColor(g.getPixel(0, 1), {0.5f, 0.5f, 0.5f, 0.5f}, 2.0f / 255);
+    expectColor(g.getPixel(0, 2), {0, 0, 0, 0});
+
+    Texture dst(3, 3);
+    Texture src(2, 2, Color(0, 1, 0));
+    dst.blit(src, 2, 2, Color(1, 1, 1, 0.5f));
+    expectColor(dst.getPixel(2, 2), {0, 1, 0, 0.5f});
+    expectColor(dst.getPixel(1, 1), Color::clear());
+}
+
+TEST(Texture, ChangesAreSeenByTheBackend) {
+    Texture t(2, 2);
+    t.dirty = false;
+    const auto v = t.version();
+    t.setPixel(0, 0, Color::white());
+    EXPECT_TRUE(t.dirty);
+    EXPECT_GT(t.version(), v);
+    t.dirty = false;
+    t.fillCircle(1, 1, 1, Color::black());
+    EXPECT_TRUE(t.dirty);
+}
