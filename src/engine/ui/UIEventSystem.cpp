@@ -71,6 +71,13 @@ void UIEventSystem::processFrame() {
     processedFrame_ = w.time().frameCount;
     const Input& in = w.input();
     const Vec2 d = designOf(w, in.mousePosition());
+    // A target that went away (hidden, destroyed) during the gesture is out of it for good,
+    // even if it comes back before the release.
+    if (gestureActive_) {
+        if (!pressed_.get()) pressed_.reset();
+        if (!dragger_.get()) dragger_.reset();
+        if (!scroller_.get()) scroller_.reset();
+    }
     if (in.GetMouseButtonDown()) press(d);
     if (gestureActive_ && d != lastDesign_) move(d);
     if (in.GetMouseButtonUp() && gestureActive_) release(d);

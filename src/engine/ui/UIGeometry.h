@@ -1,6 +1,5 @@
 #pragma once
-#include <glm/mat3x3.hpp>
-
+// Math.h first: it sets the glm options every file must agree on.
 #include "engine/core/Math.h"
 
 namespace eng {
