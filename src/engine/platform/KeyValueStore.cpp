@@ -204,7 +204,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why, bool readOnly
     sqlite3_stmt** targets[] = {&select_, &upsert_, &delete_, &deleteAll_};
     for (size_t i = 0; i < 4; ++i) {
         rc = sqlite3_prepare_v3(db_, statements[i], -1, SQLITE_PREPARE_PERSISTENT, targets[i], nullptr);
-        // A database of some other program, with a kv table of another shape, lands here.
+        // A read-only file that never held a store has no table to read: it lands here.
         if (rc != SQLITE_OK) return fail(rc);
     }
     if (!readOnly && (mode.empty() || mode[0] != "wal"))
