@@ -22,13 +22,15 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
-    // Starts clip from its beginning (restarting it when already playing). Does nothing without
-    // a clip or while the source is not active and enabled.
+    // Starts clip from its beginning (restarting it when already playing); without a clip it
+    // stops. Does nothing while the source is not active and enabled.
     void Play();
     void Stop();
     bool isPlaying() const;
     // Seconds into the clip; 0 when stopped.
     float time() const;
+    // The voice on AudioDevice::backend(), -1 before the first Play.
+    VoiceId voiceId() const { return hasVoice() ? voice_ : -1; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -42,7 +44,8 @@ private:
     bool hasVoice() const;
 
     VoiceId voice_ = -1;
-    unsigned generation_ = 0;
+    unsigned generation_ = 0;   // the device's generation the voice belongs to
+    long long playFrame_ = -1;  // the frame of the last Play
 };
 
 }  // namespace eng

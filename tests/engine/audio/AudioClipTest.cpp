@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "AudioTestSupport.h"
+#include "engine/audio/AudioClip.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+TEST(AudioClip, SynthesizedClipsLastTheirSampleCountOverTheRate) {
+    struct Case {
+        size_t samples;
+        int rate;
+        float seconds;
+    } cases[] = {{44100, 44100, 1.0f}, {22050, 44100, 0.5f}, {11025, 22050, 0.5f}, {3, 48000, 3.0f / 48000}, {0, 44100, 0}};
+    for (const Case& c : cases) {
+        auto clip = AudioClip::fromSamples("tone", std::vector<float>(c.samples, 0.1f), c.rate);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FLOAT_EQ(clip->length(), c.seconds) << c.samples << " at " << c.rate;
+        EXPECT_EQ(clip->frameCount(), c.samples);
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_EQ(clip->sampleRate(), c.rate);
+        EXPECT_EQ(clip->name(), "tone");
+    }
+}
+
+TEST(AudioClip, SamplesBecomeSixteenBitAndClipOutsideTheRange) {
+    auto clip = AudioClip::fromSamples("s", {0.0f, 1.0f, -1.0f, 0.5f, 2.0f, -7.0f, std::nanf("")}, 8000);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), (std::vector<int16_t>{0, 32767, -32767, 16384, 32767, -32767, 0}));
+}
+
+TEST(AudioClip, ANonPositiveSampleRateIsRefusedWithOneError) {
+    for (int rate : {0, -44100}) {
+        LogCapture log;
+        EXPECT_EQ(AudioClip::fromSamples("bad", {0.1f}, rate), nullptr);
+        ASSERT_EQ(log.count(LogLevel::Error), 1u);
+        EXPECT_NE(log.lines[0].text.find("bad"), std::string::npos);
+    }
+}
+
+namespace {
+
+void put16(std::ofstream& f, uint16_t v) { f.put(char(v & 0xff)).put(char(v >> 8)); }
+void put32(std::ofstream& f, uint32_t v) {
+    put16(f, uint16_t(v & 0xffff));
+    put16(f, uint16_t(v >> 16));
+}
+
+// A PCM WAV file of the given frames (each a list of channel samples, bits 8 or 16).
+void writeWav(const fs::path& path, int rate, int channels, int bits, const std::vector<int>& samples) {
+    std::ofstream f(path, std::ios::binary);
+    const uint32_t dataBytes = uint32_t(samples.size() * size_t(bits / 8));
+    f.write("RIFF", 4);
+    put32(f, 36 + dataBytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1);
+    put16(f, uint16_t(channels));
+    put32(f, uint32_t(rate));
+    put32(f, uint32_t(rate * channels * bits / 8));
+    put16(f, uint16_t(channels * bits / 8));
+    put16(f, uint16_t(bits));
+    f.write("data", 4);
+    put32(f, dataBytes);
+    for (int s : samples) {
+        if (bits == 8)
+            f.put(char(uint8_t(s)));
+        else
+            put16(f, uint16_t(int16_t(s)));
+    }
+}
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("audio-test-" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+}  // namespace
+
+TEST(AudioClip, WavFilesLoadWithoutASoundDevice) {
+    AudioDevice::close();
+    TempDir dir;
+    writeWav(dir.path / "click.wav", 8000, 1, 8, std::vector<int>(4000, 255));
+    std::vector<int> stereo;
+    for (int i = 0; i < 2205; ++i) stereo.insert(stereo.end(), {1000, -1000});
+    writeWav(dir.path / "Shot.WAV", 22050, 2, 16, stereo);
+
+    auto click = AudioClip::load((dir.path / "click.wav").string());
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->name(), "click");
+    EXPECT_EQ(click->sampleRate(), 8000);
+    EXPECT_EQ(click->channels(), 1);
+    EXPECT_FLOAT_EQ(click->length(), 0.5f);
+    EXPECT_GT(click->samples().front(), 32000);  // unsigned 8-bit full scale becomes near +32767
+
+    auto shot = AudioClip::load((dir.path / "Shot.WAV").string(), "shoot1");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->name(), "shoot1");
+    EXPECT_EQ(shot->channels(), 2);
+    EXPECT_FLOAT_EQ(shot->length(), 0.1f);
+    EXPECT_EQ(shot->samples()[0], 1000);
+    EXPECT_EQ(shot->samples()[1], -1000);
+}
+
+TEST(AudioClip, UnreadableFilesGiveNoClipAndOneErrorNamingTheFile) {
+    AudioDevice::close();
+    TempDir dir;
+    const fs::path garbage = dir.path / "garbage.wav";
+    std::ofstream(garbage) << "this is not a sound";
+    const fs::path truncated = dir.path / "short.wav";
+    std::ofstream(truncated, std::ios::binary).write("RIFF\x10\0\0\0WAVE", 12);
+    const fs::path ogg = dir.path / "theme.ogg";
+    std::ofstream(ogg) << "OggS";
+    const fs::path missing = dir.path / "missing.wav";
+    for (const fs::path& p : {garbage, truncated, ogg, missing, dir.path}) {
+        LogCapture log;
+        EXPECT_EQ(AudioClip::load(p.string()), nullptr) << p;
+        ASSERT_EQ(log.count(LogLevel::Error), 1u) << p;
+        EXPECT_NE(log.lines[0].text.find(p.string()), std::string::npos) << log.lines[0].text;
+    }
+}
