@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
     int code = -1;
     std::string out, err;
 };
@@ -59,13 +59,13 @@ protected:
 
     // Runs the game with the given arguments (a time limit keeps a hung run from hanging the
     // suite); `env` goes before the command, as in "DISPLAY= ".
-    Run run(const std::vector<std::string>& args, const std::string& env = "") {
+    RunResult run(const std::vector<std::string>& args, const std::string& env = "") {
         std::string cmd = env + " timeout 120 " + shellQuote(GONGDE_BINARY_DIR "/gongde");
         for (const auto& a : args) cmd += " " + shellQuote(a);
         const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
         cmd += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
         const int status = std::system(cmd.c_str());
-        Run r;
+        RunResult r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = readFile(out);
         r.err = readFile(err);
@@ -73,7 +73,7 @@ protected:
     }
 
     // A headless run of a script against the demo scene with this test's save store.
-    Run headless(const std::string& scriptText, std::vector<std::string> more = {}) {
+    RunResult headless(const std::string& scriptText, std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"--headless", "--quiet", "--save", save_, "--scene", "demo",
                                          "--script", script("s.txt", scriptText)};
         args.insert(args.end(), more.begin(), more.end());
@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(GameRun, HeadlessScriptClicksTheButtonAndChecksTextAndStore) {
-    const Run first = headless(
+    const RunResult first = headless(
         "# the demo greets\n"
         "expect-text txtHello 点一下按钮\n"
         "expect-text txtClicks 已点击 0 次\n"
@@ -101,13 +101,13 @@ TEST_F(GameRun, HeadlessScriptClicksTheButtonAndChecksTextAndStore) {
     EXPECT_EQ(first.code, 0) << first.err;
 
     // The count was written to the save store and is there for the next launch.
-    const Run second = headless("expect-store demoClicks 2\nexpect-text txtClicks 已点击 2 次\n");
+    const RunResult second = headless("expect-store demoClicks 2\nexpect-text txtClicks 已点击 2 次\n");
     EXPECT_EQ(second.code, 0) << second.err;
 }
 
 TEST_F(GameRun, PressGoesThroughThePointerAndTheUIEventSystem) {
     // btnHello sits 400 design pixels above the bottom of the 1080x1920 design.
-    const Run r = headless(
+    const RunResult r = headless(
         "press 540 1520\n"
         "expect-text txtHello 你好，功德\n"
         "expect-store demoClicks 1\n"
@@ -117,12 +117,12 @@ TEST_F(GameRun, PressGoesThroughThePointerAndTheUIEventSystem) {
 }
 
 TEST_F(GameRun, HostReplyReachesTheGameBeforeTheNextCommand) {
-    const Run r = headless("host-reply ad_demo\nexpect-text txtHost 主机：ad_demo\n");
+    const RunResult r = headless("host-reply ad_demo\nexpect-text txtHost 主机：ad_demo\n");
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
 TEST_F(GameRun, FailedExpectationExitsOneNamingTheLineAndStops) {
-    const Run r = headless(
+    const RunResult r = headless(
         "wait 0.1\n"
         "\n"
         "expect-text txtHello nope\n"
@@ -147,48 +147,48 @@ TEST_F(GameRun, FailedChecksOfEveryKindSayWhatTheySaw) {
         {"expect-store demoClicks 1", "s.txt:1: expected stored demoClicks = \"1\", saw no such key"},
     };
     for (const auto& c : cases) {
-        const Run r = headless(std::string(c.line) + "\n");
+        const RunResult r = headless(std::string(c.line) + "\n");
         EXPECT_EQ(r.code, 1) << c.line;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << " -> " << r.err;
     }
 }
 
 TEST_F(GameRun, BadScriptExitsTwoBeforeAnyStepRuns) {
-    const Run r = headless("click btnHello\nfly away\n");
+    const RunResult r = headless("click btnHello\nfly away\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("s.txt:2: unknown command 'fly'"), std::string::npos) << r.err;
     EXPECT_EQ(headless("expect-text txtClicks 已点击 0 次\n").code, 0) << "the click on line 1 ran";
 
-    const Run missing = run({"--headless", "--script", (dir_ / "absent.txt").string()});
+    const RunResult missing = run({"--headless", "--script", (dir_ / "absent.txt").string()});
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("cannot read script " + (dir_ / "absent.txt").string()), std::string::npos);
 }
 
 TEST_F(GameRun, BadCommandLinesExitTwo) {
-    const Run unknown = run({"--headless", "--fly"});
+    const RunResult unknown = run({"--headless", "--fly"});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.err.find("unknown option '--fly'"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("usage: gongde"), std::string::npos) << "the usage goes with the complaint";
 
-    const Run badValue = run({"--headless", "--frames", "many"});
+    const RunResult badValue = run({"--headless", "--frames", "many"});
     EXPECT_EQ(badValue.code, 2);
     EXPECT_NE(badValue.err.find("--frames"), std::string::npos) << badValue.err;
 
-    const Run data = run({"--headless", "--data", (dir_ / "nodata").string()});
+    const RunResult data = run({"--headless", "--data", (dir_ / "nodata").string()});
     EXPECT_EQ(data.code, 2);
     EXPECT_EQ(data.err, "data folder not found: " + (dir_ / "nodata").string() + "\n");
 
-    const Run scene = run({"--headless", "--save", save_, "--scene", "nowhere"});
+    const RunResult scene = run({"--headless", "--save", save_, "--scene", "nowhere"});
     EXPECT_EQ(scene.code, 2);
     EXPECT_NE(scene.err.find("unknown scene 'nowhere'"), std::string::npos) << scene.err;
 
-    const Run shotHeadless = run({"--headless", "--screenshot", (dir_ / "a.png").string()});
+    const RunResult shotHeadless = run({"--headless", "--screenshot", (dir_ / "a.png").string()});
     EXPECT_EQ(shotHeadless.code, 2);
     EXPECT_NE(shotHeadless.err.find("--screenshot needs a window"), std::string::npos) << shotHeadless.err;
 }
 
 TEST_F(GameRun, HelpListsEveryOptionAndScriptCommand) {
-    const Run r = run({"--help"});
+    const RunResult r = run({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const CommandLine::Row& row : CommandLine::rows()) {
         EXPECT_NE(r.out.find("  " + row.name), std::string::npos) << row.name;
@@ -204,7 +204,7 @@ TEST_F(GameRun, BoundsEndAHeadlessRun) {
     EXPECT_EQ(run({"--headless", "--quiet", "--save", save_, "--max-seconds", "0.5"}).code, 0);
 
     // A script the bound cut short did not pass.
-    const Run cut = headless("wait 0.1\nwait 10\nquit\n", {"--max-seconds", "1"});
+    const RunResult cut = headless("wait 0.1\nwait 10\nquit\n", {"--max-seconds", "1"});
     EXPECT_EQ(cut.code, 1);
     EXPECT_NE(cut.err.find("s.txt:2: the run reached its --frames/--max-seconds bound"), std::string::npos) << cut.err;
 }
@@ -218,14 +218,14 @@ TEST_F(GameRun, ScriptEndsTheRunWithQuitOrAtItsEnd) {
 
 TEST_F(GameRun, HeadlessScreenshotCommandWarnsAndGoesOn) {
     const fs::path png = dir_ / "never.png";
-    const Run r = headless("screenshot " + png.string() + "\nclick btnHello\nexpect-store demoClicks 1\n");
+    const RunResult r = headless("screenshot " + png.string() + "\nclick btnHello\nexpect-store demoClicks 1\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("s.txt:1: screenshot skipped"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(png));
 }
 
 TEST_F(GameRun, WithoutADisplayTheWindowedRunSaysSo) {
-    const Run r = run({"--save", save_}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const RunResult r = run({"--save", save_}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no display found (set DISPLAY or use --headless)"), std::string::npos) << r.err;
 }
@@ -251,7 +251,7 @@ int distinctColours(const fs::path& png, int& width, int& height) {
 TEST_F(GameRun, WindowScreenshotIsAPictureOfTheScene) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
     const fs::path png = dir_ / "demo.png";
-    const Run r = run({"--save", save_, "--scene", "demo", "--window", "270x480", "--screenshot", png.string(),
+    const RunResult r = run({"--save", save_, "--scene", "demo", "--window", "270x480", "--screenshot", png.string(),
                        "--after", "0.3"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(png));
@@ -264,7 +264,7 @@ TEST_F(GameRun, WindowScreenshotIsAPictureOfTheScene) {
 TEST_F(GameRun, WindowScriptPressesAndTakesScreenshots) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
     const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
-    const Run r = run({"--save", save_, "--scene", "demo", "--window", "270x480", "--script",
+    const RunResult r = run({"--save", save_, "--scene", "demo", "--window", "270x480", "--script",
                        script("w.txt", "wait 0.2\nscreenshot " + before.string() +
                                            "\npress 540 1520\nexpect-text txtHello 你好，功德\n"
                                            "expect-store demoClicks 1\nscreenshot " + after.string() + "\n")});
