@@ -79,7 +79,7 @@ void AudioManager::PlayBackground(const std::string& strAudioName) {
 void AudioManager::PlayBackground(const Clip& audioClip) {
     eng::AudioSource* channel = _AudioSource_BackgroundAudio;
     if (!channel) {
-        eng::Debug::LogWarning("[AudioManager/PlayBackground()] no audio manager is bound");
+        eng::Debug::LogWarning("[AudioManager/PlayBackground()] no sound source for this channel");
         return;
     }
     // A background track that is already set is never restarted.
@@ -98,7 +98,7 @@ void AudioManager::PlayBackground(const Clip& audioClip) {
 void AudioManager::playEffect(eng::AudioSource* channel, char letter, const Clip& audioClip) {
     const std::string operation = std::string("PlayAudioEffect") + letter;
     if (!channel) {
-        eng::Debug::LogWarning("[AudioManager/" + operation + "()] no audio manager is bound");
+        eng::Debug::LogWarning("[AudioManager/" + operation + "()] no sound source for this channel");
         return;
     }
     channel->volume = AudioEffectVolumns;

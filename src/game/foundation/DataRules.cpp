@@ -81,7 +81,8 @@ std::optional<std::string> DataRules::check(const LevelsList& table) {
         const LevelsEntity& l = rows[i];
         if (!(l.levelDifficulty >= 0) || l.levelDifficulty > 100)
             return row("levelsList", i, "levelDifficulty") + ": " + std::to_string(l.levelDifficulty) + " is outside 0..100";
-        if (auto e = below(row("levelsList", i, "levelFirstNum"), l.levelFirstNum, 1)) return e;
+        // 0 asks the spawner to compute the opening blocks' health.
+        if (auto e = below(row("levelsList", i, "levelFirstNum"), l.levelFirstNum, 0)) return e;
     }
     return std::nullopt;
 }
@@ -93,6 +94,7 @@ std::optional<std::string> DataRules::check(const LevelList& table) {
         const LevelEntity& b = rows[i];
         if (auto e = outside(row("levelList", i, "bossLevel"), b.bossLevel, 0, GameConst::BOSS_LEVEL_MAX)) return e;
         if (auto e = outside(row("levelList", i, "bossModel"), b.bossModel, 0, GameConst::BOSS_MODEL_COUNT - 1)) return e;
+        // A round without blocks would never bring its boss: the boss comes when the last block goes.
         if (auto e = below(row("levelList", i, "bossPropNum"), b.bossPropNum, 1)) return e;
     }
     return std::nullopt;

@@ -1,6 +1,8 @@
 #include "game/foundation/JsonTool.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/platform/TextResources.h"
@@ -50,6 +52,14 @@ JsonTool::LoadErrorHandler JsonTool::setLoadErrorHandler(LoadErrorHandler handle
 void JsonTool::reportLoadError(const DataError& error) {
     if (handlerSlot()) handlerSlot()(error);
     else eng::Debug::LogError(error.message);
+}
+
+void JsonTool::exitOnLoadError() {
+    setLoadErrorHandler([](const DataError& error) {
+        std::fprintf(stderr, "%s\n", error.message.c_str());
+        std::fflush(stderr);
+        std::exit(1);
+    });
 }
 
 std::optional<std::string> JsonTool::readResource(const std::string& fileName, std::string* label, DataError* error) {

@@ -72,6 +72,9 @@ public:
     // Returns the previous handler. An empty handler restores the default (error log).
     static LoadErrorHandler setLoadErrorHandler(LoadErrorHandler handler);
     static void reportLoadError(const DataError& error);
+    // For the app: from now on a load error prints its line on stderr and ends the process
+    // with status 1, since the game cannot run on broken tables.
+    static void exitOnLoadError();
 
 private:
     static std::optional<std::string> readResource(const std::string& fileName, std::string* fileLabel,
