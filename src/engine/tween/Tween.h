@@ -40,7 +40,7 @@ public:
     Tween& OnComplete(std::function<void()> callback);
 
     // Stops the tween; with complete=true it first jumps to its final value and runs
-    // OnComplete (an endless tween takes the end value of one forward play).
+    // OnComplete (an endless tween finishes the loop, or Yoyo leg, it is in).
     // Does nothing on a tween that is no longer active.
     void Kill(bool complete = false);
 
