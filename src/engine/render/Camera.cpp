@@ -7,10 +7,11 @@
 
 namespace eng {
 
-Camera* Camera::main() {
-    if (!World::hasCurrent()) return nullptr;
+Camera* Camera::main() { return World::hasCurrent() ? main(World::current()) : nullptr; }
+
+Camera* Camera::main(const World& world) {
     Camera* best = nullptr;
-    for (Camera* c : World::current().FindObjectsOfType<Camera>())
+    for (Camera* c : world.FindObjectsOfType<Camera>())
         if (!best || c->depth < best->depth) best = c;
     return best;
 }

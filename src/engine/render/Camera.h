@@ -4,6 +4,8 @@
 
 namespace eng {
 
+class World;
+
 // A perspective view from its object's world placement, looking along the object's forward
 // (+z) with its up (+y).
 class Camera : public Behaviour {
@@ -18,6 +20,7 @@ public:
     // The active, enabled camera of the current world with the lowest depth (the first created
     // among equals); nullptr when there is none.
     static Camera* main();
+    static Camera* main(const World& world);
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;

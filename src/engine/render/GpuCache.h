@@ -12,6 +12,7 @@ struct GpuCache {
     unsigned ids[3] = {0, 0, 0};
     std::uint64_t uploadedVersion = 0;  // the resource's version at the last upload
     int count = 0;                      // backend-defined (an index count, say)
+    std::uint32_t context = 0;          // which GL context made the ids (stale after a new one)
 
     bool empty() const { return ids[0] == 0 && ids[1] == 0 && ids[2] == 0; }
 

@@ -7,9 +7,8 @@ namespace eng {
 
 Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
-Light* Light::main() {
-    if (!World::hasCurrent()) return nullptr;
-    return World::current().FindObjectOfType<Light>();
-}
+Light* Light::main() { return World::hasCurrent() ? main(World::current()) : nullptr; }
+
+Light* Light::main(const World& world) { return world.FindObjectOfType<Light>(); }
 
 }  // namespace eng

@@ -50,7 +50,7 @@ public:
     bool repeat = false;
 
     // True after any change until the backend uploaded it (it sets dirty back to false).
-    bool dirty = true;
+    mutable bool dirty = true;
     std::uint64_t version() const { return version_; }
     void markChanged() { ++version_; dirty = true; }
 

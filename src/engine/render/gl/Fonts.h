@@ -47,6 +47,10 @@ public:
     // Marks a new frame for the cache's eviction (the renderer calls it once a frame).
     static void newFrame();
     static size_t cachedTextures();
+    // Frees the GL textures (the window calls it before its context goes); CPU fonts stay.
+    static void releaseTextures();
+    // Pixel height of one line at a size (the distance between baselines).
+    static int lineHeight(int pixelSize);
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -12,8 +14,17 @@ public:
     static GLuint get(const Texture& texture);
     // A 1x1 white texture, for surfaces without a picture.
     static GLuint white();
-    // Frees the ids this module made that still exist (before the context goes).
-    static void shutdown();
+
+    // The window reports its context's life: ids cached on textures and meshes are valid only
+    // in the context that made them (GpuCache::context), and the releaser that frees them
+    // lives as long as the context.
+    static void contextCreated();
+    // Frees what this module made while the context is still current.
+    static void contextDestroyed();
+    // The live context's number (0: none).
+    static std::uint32_t context();
+    // Brings a cache made in an older context back to empty (its ids died with that context).
+    static void forgetIfStale(GpuCache& cache);
 };
 
 }  // namespace eng

@@ -1,0 +1,621 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/Fonts.h"
+#include "engine/render/gl/GLTextures.h"
+#include "engine/render/gl/Window.h"
+
+namespace eng {
+
+namespace {
+
+#ifdef __ANDROID__
+const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* kHeader = "#version 330 core\nprecision highp float;\nprecision highp int;\n";
+#endif
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vLocalPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    vLocalPos = aPosition;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Modes: 0 lit, 1 unlit, 2 additive, 3 transparent. Blended modes write premultiplied colour
+// (additive with zero alpha), so one blend function serves both.
+const char* kMeshFs = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vLocalPos;
+uniform int uMode;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec4 uRimColor;
+uniform float uRimPower;
+uniform vec3 uEmission;
+uniform float uDissolve;
+uniform vec4 uEdgeColor;
+uniform float uEdgeWidth;
+uniform float uNoiseScale;
+out vec4 fragColor;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+
+void main() {
+    vec4 base = uColor * vColor * texture(uMainTex, vUv);
+    vec3 rgb = base.rgb;
+    vec3 glow = uEmission;
+    float edge = 0.0;
+    if (uDissolve > 0.0) {
+        float n = noise(vLocalPos * uNoiseScale) * 0.65 + noise(vLocalPos * uNoiseScale * 2.7 + 5.0) * 0.35;
+        if (n < uDissolve) discard;
+        edge = (1.0 - clamp((n - uDissolve) / max(uEdgeWidth, 0.0001), 0.0, 1.0)) * uEdgeColor.a;
+    }
+    if (uMode == 0) {
+        vec3 N = normalize(vNormal);
+        if (!gl_FrontFacing) N = -N;
+        vec3 V = normalize(uCameraPos - vWorldPos);
+        float diffuse = max(dot(N, -uLightDir), 0.0);
+        float sky = 0.5 + 0.5 * N.y;
+        rgb *= uAmbient * mix(0.7, 1.1, sky) + uLightColor * diffuse;
+        float rim = 1.0 - max(dot(N, V), 0.0);
+        glow += uRimColor.rgb * uRimColor.a * pow(rim, max(uRimPower, 0.01));
+    }
+    rgb += glow;
+    // The burning edge replaces the surface, so it shows on bright and dark parts alike.
+    rgb = mix(rgb, uEdgeColor.rgb * 1.6, edge);
+    if (uMode == 2) fragColor = vec4(rgb * base.a, 0.0);
+    else if (uMode == 3) fragColor = vec4(rgb * base.a, base.a);
+    else fragColor = vec4(rgb, 1.0);
+}
+)";
+
+const char* kQuadVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kQuadFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTex, vUv);
+    fragColor = vec4(c.rgb * c.a, uAdditive == 1 ? 0.0 : c.a);
+}
+)";
+
+GLuint compile(GLenum type, const char* body, std::string& log) {
+    const GLuint s = glCreateShader(type);
+    const char* parts[2] = {kHeader, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& log) {
+    const GLuint v = compile(GL_VERTEX_SHADER, vs, log);
+    if (!v) return 0;
+    const GLuint f = compile(GL_FRAGMENT_SHADER, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[1024] = {};
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        log = buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+void setRgb(GLint loc, const Color& c, float k = 1.0f) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
+
+struct QuadVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+// A camera-facing quad: centre, the camera's right and up, half sizes, turned by degrees.
+void pushQuad(std::vector<QuadVertex>& out, Vec3 c, Vec3 right, Vec3 up, float hx, float hy, float degrees,
+              const Color& col) {
+    Vec3 r = right, u = up;
+    if (degrees != 0) {
+        const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
+        r = right * cs + up * sn;
+        u = up * cs - right * sn;
+    }
+    const Vec3 p[4] = {c - r * hx - u * hy, c + r * hx - u * hy, c + r * hx + u * hy, c - r * hx + u * hy};
+    const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};  // picture rows run top to bottom
+    for (int k : {0, 1, 2, 0, 2, 3})
+        out.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], col.r, col.g, col.b, col.a});
+}
+
+// The pixel size at which 3D labels are rasterised; they are scaled to their world size.
+constexpr int kLabelPixels = 64;
+
+}  // namespace
+
+struct GLRenderer::Impl {
+    explicit Impl(Window& w) : window(w) {}
+    Window& window;
+    OverlayPass overlay;
+    bool ready = false;
+    std::uint32_t context = 0;
+
+    GLuint meshProgram = 0, quadProgram = 0;
+    struct {
+        GLint model, viewProj, normalMatrix, mode, color, mainTex, lightDir, lightColor, ambient, cameraPos,
+            rimColor, rimPower, emission, dissolve, edgeColor, edgeWidth, noiseScale;
+    } mu{};
+    struct {
+        GLint viewProj, tex, additive;
+    } qu{};
+    GLuint quadVao = 0, quadVbo = 0;
+
+    int width = 0, height = 0, samples = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool haveFrame = false;
+    long long frames = 0;
+    int drawCalls = 0;
+    std::shared_ptr<Texture> dot;
+    std::vector<QuadVertex> quad;
+
+    void destroyTargets();
+    bool ensureTargets(int w, int h);
+    GLuint target() const { return samples > 1 ? msFbo : fbo; }
+    void uploadMesh(const Mesh& mesh);
+    void drawMesh(const MeshRenderer& r, const Mat4& viewProj);
+    void drawQuads(GLuint texture, bool additive, const Mat4& viewProj);
+    void draw3D(World& world, const Camera& cam);
+};
+
+void GLRenderer::Impl::destroyTargets() {
+    const GLuint fbos[2] = {msFbo, fbo};
+    const GLuint rbs[4] = {msColor, msDepth, color, depth};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(4, rbs);
+    msFbo = msColor = msDepth = fbo = color = depth = 0;
+    width = height = 0;
+    haveFrame = false;
+}
+
+bool GLRenderer::Impl::ensureTargets(int w, int h) {
+    if (fbo && w == width && h == height) return true;
+    destroyTargets();
+    auto make = [&](GLuint& f, GLuint& c, GLuint& d, int s) {
+        glGenFramebuffers(1, &f);
+        glGenRenderbuffers(1, &c);
+        glGenRenderbuffers(1, &d);
+        glBindRenderbuffer(GL_RENDERBUFFER, c);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, d);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, f);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!make(fbo, color, depth, 0)) {
+        Debug::LogError("renderer: cannot create the offscreen frame");
+        destroyTargets();
+        return false;
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(4, int(maxSamples));
+    if (samples > 1 && !make(msFbo, msColor, msDepth, samples)) {
+        // Drawn without smoothing rather than not at all.
+        const GLuint rbs[2] = {msColor, msDepth};
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(2, rbs);
+        msFbo = msColor = msDepth = 0;
+        samples = 0;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+void GLRenderer::Impl::uploadMesh(const Mesh& mesh) {
+    GpuCache& c = mesh.gpu();
+    GLTextures::forgetIfStale(c);
+    if (c.ids[0] && c.uploadedVersion == mesh.version()) return;
+    if (!c.ids[0]) {
+        glGenVertexArrays(1, &c.ids[0]);
+        glGenBuffers(1, &c.ids[1]);
+        glGenBuffers(1, &c.ids[2]);
+        c.context = GLTextures::context();
+    }
+    const size_t n = mesh.positions.size();
+    std::vector<float> v;
+    v.reserve(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = mesh.positions[i];
+        const Vec3 nn = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+        const Color col = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
+        v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, col.r, col.g, col.b, col.a, uv.x, uv.y});
+    }
+    // Indices out of range would read outside the buffer: they are dropped with their triangle.
+    std::vector<std::uint32_t> idx;
+    idx.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        if (mesh.indices[i] < n && mesh.indices[i + 1] < n && mesh.indices[i + 2] < n)
+            idx.insert(idx.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    glBindVertexArray(c.ids[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, c.ids[1]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ids[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    const int sizes[4] = {3, 3, 4, 2};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += size_t(sizes[a]);
+    }
+    glBindVertexArray(0);
+    c.count = int(idx.size());
+    c.uploadedVersion = mesh.version();
+}
+
+void GLRenderer::Impl::drawMesh(const MeshRenderer& r, const Mat4& viewProj) {
+    const Mesh& mesh = *r.mesh;
+    const Material& m = *r.sharedMaterial();
+    uploadMesh(mesh);
+    if (mesh.gpu().count == 0) return;
+    const Mat4 model = r.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    const int mode = m.shader == ShaderKind::Lit ? 0 : m.shader == ShaderKind::Unlit ? 1
+                   : m.shader == ShaderKind::Additive ? 2 : 3;
+    glUniform1i(mu.mode, mode);
+    setColor(mu.color, m.GetColor("_Color"));
+    setColor(mu.rimColor, m.GetColor("_RimColor", Color::clear()));
+    glUniform1f(mu.rimPower, m.GetFloat("_RimPower", 3.0f));
+    setRgb(mu.emission, m.GetColor("_Emission", Color::black()));
+    glUniform1f(mu.dissolve, std::clamp(m.GetFloat("_DissolveThreshold", 0.0f), 0.0f, 1.0f));
+    setColor(mu.edgeColor, m.GetColor("_EdgeColor", Color(1.0f, 0.55f, 0.1f, 1.0f)));
+    glUniform1f(mu.edgeWidth, m.GetFloat("_EdgeWidth", 0.08f));
+    glUniform1f(mu.noiseScale, m.GetFloat("_DissolveScale", 4.0f));
+    glActiveTexture(GL_TEXTURE0);
+    const auto tex = m.GetTexture("_MainTex");
+    glBindTexture(GL_TEXTURE_2D, tex ? GLTextures::get(*tex) : GLTextures::white());
+    // A mirroring placement turns the winding around.
+    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.gpu().ids[0]);
+    glDrawElements(GL_TRIANGLES, mesh.gpu().count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
+}
+
+void GLRenderer::Impl::drawQuads(GLuint texture, bool additive, const Mat4& viewProj) {
+    if (quad.empty()) return;
+    glUseProgram(quadProgram);
+    glUniformMatrix4fv(qu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(qu.additive, additive ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quad.size() * sizeof(QuadVertex)), quad.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(quad.size()));
+    ++drawCalls;
+    quad.clear();
+}
+
+void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
+    const Transform& ct = cam.transform();
+    const Vec3 eye = ct.position(), right = ct.right(), up = ct.up(), forward = ct.forward();
+    const Mat4 viewProj = cam.projectionMatrix(float(width) / float(height)) * cam.viewMatrix();
+
+    Vec3 lightDir = glm::normalize(Vec3(0.3f, -1.0f, 0.6f));
+    Color lightColor(1, 0.96f, 0.9f), ambient(0.36f, 0.38f, 0.45f);
+    if (const Light* l = Light::main(world)) {
+        lightDir = l->direction();
+        lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity};
+        ambient = l->ambient;
+    }
+
+    // Blended things are drawn after the opaque ones, far to near.
+    struct Blended {
+        float depth;
+        const MeshRenderer* mesh = nullptr;
+        const ParticleSystem* particles = nullptr;
+        const TextMesh* label = nullptr;
+    };
+    std::vector<Blended> blended;
+    std::vector<const MeshRenderer*> opaque;
+    for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->visible()) continue;
+        const ShaderKind k = r->sharedMaterial()->shader;
+        if (k == ShaderKind::Lit || k == ShaderKind::Unlit)
+            opaque.push_back(r);
+        else
+            blended.push_back({glm::dot(r->transform().position() - eye, forward), r});
+    }
+    for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
+        if (p->particleCount() > 0) blended.push_back({glm::dot(p->transform().position() - eye, forward), nullptr, p});
+    for (const TextMesh* t : world.FindObjectsOfType<TextMesh>())
+        if (t->visible()) blended.push_back({glm::dot(t->transform().position() - eye, forward), nullptr, nullptr, t});
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUseProgram(meshProgram);
+    glUniform1i(mu.mainTex, 0);
+    glUniform3f(mu.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    setRgb(mu.lightColor, lightColor);
+    setRgb(mu.ambient, ambient);
+    glUniform3f(mu.cameraPos, eye.x, eye.y, eye.z);
+    for (const MeshRenderer* r : opaque) drawMesh(*r, viewProj);
+
+    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Blended& b : blended) {
+        if (b.mesh) {
+            glEnable(GL_CULL_FACE);
+            glUseProgram(meshProgram);
+            drawMesh(*b.mesh, viewProj);
+            continue;
+        }
+        glDisable(GL_CULL_FACE);
+        if (b.particles) {
+            const ParticleSystem& ps = *b.particles;
+            for (const Particle& p : ps.particles()) {
+                const float s = ps.sizeOf(p) * 0.5f;
+                pushQuad(quad, p.position, right, up, s, s, p.rotation, ps.colorOf(p));
+            }
+            drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), ps.additive, viewProj);
+        } else if (b.label) {
+            const TextMesh& t = *b.label;
+            const Fonts::TextImage& img = Fonts::texture(t.text, kLabelPixels, t.outline ? 4 : 0);
+            if (!img.texture) continue;
+            const Vec3 scale = t.transform().lossyScale();
+            const float perPixel = t.lineHeight() / float(std::max(Fonts::lineHeight(kLabelPixels), 1));
+            const float w = float(img.width) * perPixel * std::abs(scale.x);
+            const float h = float(img.height) * perPixel * std::abs(scale.y);
+            const Vec2 pivot = t.anchorPivot();
+            const Vec3 centre = t.transform().position() + right * (w * (0.5f - pivot.x)) + up * (h * (0.5f - pivot.y));
+            pushQuad(quad, centre, right, up, w / 2, h / 2, 0, t.color);
+            drawQuads(img.texture, false, viewProj);
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+GLRenderer::GLRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {}
+
+GLRenderer::~GLRenderer() {
+    Impl& s = *impl_;
+    // Names of a context that already went with its window are not ours to free.
+    if (s.ready && s.context == GLTextures::context()) {
+        s.destroyTargets();
+        glDeleteProgram(s.meshProgram);
+        glDeleteProgram(s.quadProgram);
+        glDeleteVertexArrays(1, &s.quadVao);
+        glDeleteBuffers(1, &s.quadVbo);
+    }
+}
+
+bool GLRenderer::init(std::string* error) {
+    Impl& s = *impl_;
+    if (GLTextures::context() == 0) {
+        if (error) *error = "renderer: no OpenGL context (open the window first)";
+        return false;
+    }
+    std::string log;
+    s.meshProgram = link(kMeshVs, kMeshFs, log);
+    if (s.meshProgram) s.quadProgram = link(kQuadVs, kQuadFs, log);
+    if (!s.meshProgram || !s.quadProgram) {
+        std::string line = log.substr(0, log.find('\n'));
+        if (error) *error = "renderer: shader failed: " + line;
+        return false;
+    }
+    auto u = [&](const char* name) { return glGetUniformLocation(s.meshProgram, name); };
+    s.mu = {u("uModel"),     u("uViewProj"),  u("uNormalMatrix"), u("uMode"),     u("uColor"),      u("uMainTex"),
+            u("uLightDir"),  u("uLightColor"), u("uAmbient"),     u("uCameraPos"), u("uRimColor"),   u("uRimPower"),
+            u("uEmission"),  u("uDissolve"),  u("uEdgeColor"),    u("uEdgeWidth"), u("uNoiseScale")};
+    s.qu = {glGetUniformLocation(s.quadProgram, "uViewProj"), glGetUniformLocation(s.quadProgram, "uTex"),
+            glGetUniformLocation(s.quadProgram, "uAdditive")};
+    glUseProgram(s.quadProgram);
+    glUniform1i(s.qu.tex, 0);
+
+    glGenVertexArrays(1, &s.quadVao);
+    glGenBuffers(1, &s.quadVbo);
+    glBindVertexArray(s.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    s.dot = Texture::create(32, 32);
+    s.dot->radialGradient(16, 16, 16, Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+    s.context = GLTextures::context();
+    s.ready = true;
+    return true;
+}
+
+void GLRenderer::setOverlayPass(OverlayPass pass) { impl_->overlay = std::move(pass); }
+
+void GLRenderer::render(World& world) {
+    Impl& s = *impl_;
+    if (!s.ready || s.context != GLTextures::context()) return;
+    Fonts::newFrame();
+    int w = 0, h = 0;
+    s.window.drawableSize(w, h);
+    if (w <= 0 || h <= 0 || !s.ensureTargets(w, h)) return;
+    s.drawCalls = 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target());
+    glViewport(0, 0, w, h);
+    const Camera* cam = Camera::main(world);
+    const Color bg = cam ? cam->backgroundColor : Color::black();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) s.draw3D(world, *cam);
+
+    // The overlay starts from the usual state: no depth, no culling, alpha blending.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+    if (s.overlay) {
+        s.overlay(world, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.target());  // in case the pass bound another
+    }
+
+    if (s.samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.haveFrame = true;
+    ++s.frames;
+    s.window.swap();
+}
+
+bool GLRenderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    Impl& s = *impl_;
+    rgba.clear();
+    width = height = 0;
+    if (!s.haveFrame || s.context != GLTextures::context()) return false;
+    width = s.width;
+    height = s.height;
+    std::vector<unsigned char> raw(size_t(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows run bottom to top; a picture's top to bottom. The frame is opaque.
+    rgba.resize(raw.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool GLRenderer::screenshot(const std::string& pngPath) {
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    if (!readPixels(px, w, h)) {
+        Debug::LogWarning("screenshot " + pngPath + ": nothing rendered yet");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Debug::LogWarning("screenshot " + pngPath + ": " + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) Debug::LogWarning("screenshot " + pngPath + ": " + IMG_GetError());
+    return ok;
+}
+
+long long GLRenderer::frames() const { return impl_->frames; }
+int GLRenderer::lastDrawCalls() const { return impl_->drawCalls; }
+
+}  // namespace eng

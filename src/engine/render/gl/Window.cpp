@@ -1,0 +1,191 @@
+#include "engine/render/gl/Window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/gl/Fonts.h"
+#include "engine/render/gl/GLTextures.h"
+
+namespace eng {
+
+namespace {
+bool realDriver(const char* name) {
+    if (!name) return false;
+    for (const char* fake : {"dummy", "offscreen", "evdev"})
+        if (std::strcmp(name, fake) == 0) return false;
+    return true;
+}
+}  // namespace
+
+Window::~Window() { close(); }
+
+bool Window::displayAvailable() {
+    static int cached = -1;
+    if (cached >= 0) return cached == 1;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        cached = 0;
+    } else {
+        cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return cached == 1;
+}
+
+bool Window::open(int width, int height, const std::string& title, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        close();
+        return false;
+    };
+    if (window_) close();
+    // The Android back key arrives as a key instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    // SDL falls back to drivers that draw nowhere; a window there would show nothing.
+    if (!realDriver(SDL_GetCurrentVideoDriver())) {
+        if (error) *error = std::string("no display found (SDL video driver '") + SDL_GetCurrentVideoDriver() + "')";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return fail("cannot create an OpenGL 3.3 core context");
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
+        return fail("cannot make the OpenGL context current");
+    GLTextures::contextCreated();
+    setVsync(true);
+    SDL_GetWindowSize(window_, &width_, &height_);
+    finger_ = -1;
+    moveQueued_ = false;
+    return true;
+}
+
+void Window::close() {
+    if (context_) {
+        // GL names die with the context: free them while it is still current.
+        Fonts::releaseTextures();
+        GLTextures::contextDestroyed();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void Window::flushMove(World& world) {
+    if (!moveQueued_) return;
+    world.input().queue(Input::EventKind::Move, {moveX_, moveY_});
+    moveQueued_ = false;
+}
+
+void Window::pollEvents(World& world) {
+    if (!window_) return;
+    world.input().setScreenSize({float(width_), float(height_)});
+    SDL_Event e;
+    // Moves between presses are folded into one: only the last position matters to a frame.
+    auto move = [&](float x, float y) {
+        moveQueued_ = true;
+        moveX_ = x;
+        moveY_ = y;
+    };
+    auto press = [&](Input::EventKind kind, float x, float y) {
+        flushMove(world);
+        world.input().queue(kind, {x, y});
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            world.requestQuit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                SDL_GetWindowSize(window_, &width_, &height_);
+                world.input().setScreenSize({float(width_), float(height_)});
+            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                world.requestQuit(0);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                world.input().queueBack();
+            break;
+        // The mouse events that SDL makes up from touches are skipped: the finger events count.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                press(Input::EventKind::Down, float(e.button.x), float(e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                press(Input::EventKind::Up, float(e.button.x), float(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) move(float(e.motion.x), float(e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_ < 0) {
+                finger_ = e.tfinger.fingerId;
+                press(Input::EventKind::Down, e.tfinger.x * width_, e.tfinger.y * height_);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.fingerId == finger_) move(e.tfinger.x * width_, e.tfinger.y * height_);
+            break;
+        case SDL_FINGERUP:
+            if (e.tfinger.fingerId == finger_) {
+                finger_ = -1;
+                press(Input::EventKind::Up, e.tfinger.x * width_, e.tfinger.y * height_);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    flushMove(world);
+}
+
+void Window::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::setVsync(bool on) {
+    if (!context_) return;
+    // Adaptive sync first where asked for; a driver without it gets plain vsync.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    // Virtual displays often cannot sync; the run loop paces itself anyway.
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) Debug::Log(std::string("vsync: ") + SDL_GetError());
+}
+
+void Window::drawableSize(int& w, int& h) const {
+    if (!window_) {
+        w = h = 0;
+        return;
+    }
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+}  // namespace eng

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/Fonts.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/Window.h"
+
+using namespace eng;
+
+namespace {
+
+const Color kBackground(0.1f, 0.2f, 0.3f);
+
+struct Frame {
+    std::vector<unsigned char> px;
+    int w = 0, h = 0;
+    Color at(int x, int y) const {
+        const unsigned char* p = &px[(size_t(y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+    bool isBackground(int x, int y) const {
+        const Color c = at(x, y);
+        return std::abs(c.r - kBackground.r) < 0.02f && std::abs(c.g - kBackground.g) < 0.02f &&
+               std::abs(c.b - kBackground.b) < 0.02f;
+    }
+    int countNotBackground(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += isBackground(x, y) ? 0 : 1;
+        return n;
+    }
+};
+
+float brightness(const Color& c) { return c.r + c.g + c.b; }
+
+// Where the test pictures go, so that a person can look at them.
+std::string picturePath(const std::string& name) {
+    const char* dir = std::getenv("GONGDE_TEST_PICTURES");
+    return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
+}
+
+}  // namespace
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Window::displayAvailable()) return;
+        window_ = new Window();
+        std::string error;
+        if (!window_->open(320, 240, "render test", &error)) {
+            setupError_ = error;
+            return;
+        }
+        if (!Fonts::init(&error)) {
+            setupError_ = error;
+            return;
+        }
+        renderer_ = new GLRenderer(*window_);
+        if (!renderer_->init(&error)) setupError_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        renderer_ = nullptr;
+        Fonts::shutdown();
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+        ASSERT_EQ(setupError_, "");
+        ASSERT_NE(renderer_, nullptr);
+        World::BuildScope scope(world);
+        auto* camObj = world.CreateGameObject("Main Camera");
+        camObj->transform().setPosition({0, 0, -5});
+        camera = camObj->AddComponent<Camera>();
+        camera->backgroundColor = kBackground;
+        auto* sun = world.CreateGameObject("Directional Light");
+        sun->transform().setEulerAngles({35, 20, 0});  // from behind the camera, above and left
+        light = sun->AddComponent<Light>();
+    }
+    MeshRenderer* addCube(Color color, float size = 2) {
+        auto* cube = world.CreateGameObject("cube");
+        cube->transform().setEulerAngles({25, 35, 0});
+        auto mesh = MeshBuilder().add(MeshBuilder::box({size, size, size}, Color::white())).build();
+        return cube->AddComponent<MeshRenderer>(mesh, Material::create(ShaderKind::Lit, color));
+    }
+    Frame draw() {
+        world.step(1 / 60.0f);
+        renderer_->render(world);
+        Frame f;
+        EXPECT_TRUE(renderer_->readPixels(f.px, f.w, f.h));
+        return f;
+    }
+
+    static Window* window_;
+    static GLRenderer* renderer_;
+    static std::string setupError_;
+    World world;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+};
+
+Window* GLRendererTest::window_ = nullptr;
+GLRenderer* GLRendererTest::renderer_ = nullptr;
+std::string GLRendererTest::setupError_;
+
+TEST_F(GLRendererTest, ALitCubeFillsTheCentreAndItsRimGlows) {
+    MeshRenderer* cube = addCube(Color(0.9f, 0.5f, 0.2f));
+    const Frame plain = draw();
+    ASSERT_EQ(plain.w, 320);
+    ASSERT_EQ(plain.h, 240);
+    EXPECT_FALSE(plain.isBackground(160, 120)) << "the cube covers the centre";
+    EXPECT_TRUE(plain.isBackground(5, 5)) << "corners show the clear colour";
+    const Color centre = plain.at(160, 120);
+    EXPECT_GT(centre.r, centre.b) << "orange, lit";
+    EXPECT_GT(brightness(centre), 0.6f);
+
+    // A rim colour brightens the silhouette far more than the middle of the faces.
+    cube->material()->SetColor("_RimColor", Color(0.2f, 0.6f, 1.0f));
+    cube->material()->SetFloat("_RimPower", 2.0f);
+    const Frame rim = draw();
+    ASSERT_TRUE(renderer_->screenshot(picturePath("render_lit_cube.png")));
+    float bestEdgeGain = 0;
+    for (int y = 30; y < 210; ++y) {
+        // The first covered pixel from the left is on the silhouette.
+        int x = 0;
+        while (x < 160 && rim.isBackground(x, y)) ++x;
+        if (x >= 160 || x + 2 >= 320) continue;
+        bestEdgeGain = std::max(bestEdgeGain, brightness(rim.at(x + 2, y)) - brightness(plain.at(x + 2, y)));
+    }
+    const float centreGain = brightness(rim.at(160, 120)) - brightness(plain.at(160, 120));
+    EXPECT_GT(bestEdgeGain, 0.3f);
+    EXPECT_GT(bestEdgeGain, centreGain + 0.2f);
+    EXPECT_GT(renderer_->lastDrawCalls(), 0);
+
+    // The screenshot holds the frame as read.
+    SDL_Surface* png = IMG_Load(picturePath("render_lit_cube.png").c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 320);
+    EXPECT_EQ(png->h, 240);
+    SDL_FreeSurface(png);
+}
+
+TEST_F(GLRendererTest, DissolveEatsTheSurfaceAwayAndHiddenRenderersAreNotDrawn) {
+    MeshRenderer* cube = addCube(Color(0.8f, 0.8f, 0.8f), 2.5f);
+    const int whole = draw().countNotBackground(0, 0, 320, 240);
+    EXPECT_GT(whole, 320 * 240 / 10);
+
+    cube->material()->SetFloat("_DissolveThreshold", 0.5f);
+    const Frame half = draw();
+    renderer_->screenshot(picturePath("render_dissolve.png"));
+    const int partly = half.countNotBackground(0, 0, 320, 240);
+    EXPECT_LT(partly, whole * 0.9f);
+    EXPECT_GT(partly, whole * 0.05f);
+
+    cube->material()->SetFloat("_DissolveThreshold", 1.0f);
+    EXPECT_EQ(draw().countNotBackground(0, 0, 320, 240), 0) << "fully dissolved";
+
+    cube->material()->SetFloat("_DissolveThreshold", 0.0f);
+    cube->setEnabled(false);
+    EXPECT_EQ(draw().countNotBackground(0, 0, 320, 240), 0);
+    cube->setEnabled(true);
+    cube->gameObject()->SetActive(false);
+    EXPECT_EQ(draw().countNotBackground(0, 0, 320, 240), 0);
+}
+
+TEST_F(GLRendererTest, ChineseLabelsAndParticlesShow) {
+    auto* label = world.CreateGameObject("HealthText")->AddComponent<TextMesh>();
+    label->text = "功德";
+    label->fontSize = 20;
+    label->color = Color(1, 0.9f, 0.3f);
+    label->transform().setPosition({-1.5f, 0, 0});
+
+    auto* fx = world.CreateGameObject("hit")->AddComponent<ParticleSystem>();
+    fx->transform().setPosition({1.8f, 0, 0});
+    fx->bursts = {{0, 40}};
+    fx->rateOverTime = 0;
+    fx->startSpeed = 1.5f;
+    fx->startLifetime = 2;
+    fx->startColor = Color(1, 0.5f, 0.1f);
+    world.step(0.2f);
+    const Frame f = draw();
+    renderer_->screenshot(picturePath("render_label_particles.png"));
+    const int text = f.countNotBackground(0, 60, 150, 180);
+    EXPECT_GT(text, 300) << "the label's glyphs cover pixels left of centre";
+    EXPECT_LT(text, 150 * 120 * 0.8f) << "glyphs, not a filled box";
+    EXPECT_GT(f.countNotBackground(200, 40, 320, 200), 50) << "sparks right of centre";
+
+    label->text.clear();
+    fx->Clear();
+    EXPECT_EQ(draw().countNotBackground(0, 0, 320, 240), 0);
+}
+
+TEST_F(GLRendererTest, TheOverlayDrawsOverTheSceneAtTheFrameSize) {
+    addCube(Color(0.2f, 0.9f, 0.2f));
+    int seenW = 0, seenH = 0;
+    renderer_->setOverlayPass([&](World&, int w, int h) {
+        seenW = w;
+        seenH = h;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 40, 40);  // the bottom-left corner
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    const Frame f = draw();
+    renderer_->setOverlayPass(nullptr);
+    EXPECT_EQ(seenW, 320);
+    EXPECT_EQ(seenH, 240);
+    const Color corner = f.at(10, 230);  // picture rows run top to bottom
+    EXPECT_NEAR(corner.r, 1, 0.01f);
+    EXPECT_NEAR(corner.g, 0, 0.01f);
+    EXPECT_TRUE(f.isBackground(10, 10));
+}
+
+TEST(Fonts, ChineseTextRasterisesWithFallbackAndCaches) {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+    std::string error;
+    ASSERT_TRUE(Fonts::init(&error)) << error;
+    ASSERT_FALSE(Fonts::fontFiles().empty());
+    EXPECT_TRUE(Fonts::hasGlyph(U'功'));
+    EXPECT_TRUE(Fonts::hasGlyph(U'A'));
+
+    const auto pic = Fonts::render("功德", 32);
+    EXPECT_GE(pic->width(), 50);
+    EXPECT_GE(pic->height(), 32);
+    int covered = 0;
+    for (int y = 0; y < pic->height(); ++y)
+        for (int x = 0; x < pic->width(); ++x) covered += pic->getPixel(x, y).a > 0.5f ? 1 : 0;
+    EXPECT_GT(covered, 100);
+    EXPECT_LT(covered, pic->width() * pic->height() / 2);
+
+    const Vec2 size = Fonts::measure("功德", 32);
+    EXPECT_EQ(int(size.x), pic->width());
+    EXPECT_EQ(int(size.y), pic->height());
+    const Vec2 two = Fonts::measure("功德\n功德", 32);
+    EXPECT_EQ(two.x, size.x);
+    EXPECT_EQ(int(two.y), 2 * Fonts::lineHeight(32));
+    const Vec2 outlined = Fonts::measure("功德", 32, 3);
+    EXPECT_EQ(outlined.x, size.x + 6);
+    // Mixed scripts and broken UTF-8 still render.
+    EXPECT_GT(Fonts::render("攻速+12 \xff", 24)->width(), 40);
+    EXPECT_EQ(Fonts::measure("", 24), Vec2(0, 0));
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/World.h"
+#include "engine/render/gl/Window.h"
+
+using namespace eng;
+
+namespace {
+void pushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+void pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+        std::string error;
+        ASSERT_TRUE(window.open(320, 240, "events", &error)) << error;
+        window.pollEvents(world);  // whatever the window system sent on opening
+        world.step(1 / 60.0f);
+    }
+    // Polls, then runs the frame whose input phase applies what was polled.
+    void frame() {
+        window.pollEvents(world);
+        world.step(1 / 60.0f);
+    }
+    Window window;
+    World world;
+};
+
+TEST_F(WindowTest, MouseBecomesThePointerInWindowPixels) {
+    EXPECT_EQ(world.input().screenSize(), Vec2(320, 240));
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButtonDown());
+    EXPECT_EQ(world.input().mousePosition(), Vec2(100, 50));
+    pushMotion(110, 60);
+    pushMotion(120, 70);
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButton());
+    EXPECT_EQ(world.input().mousePosition(), Vec2(120, 70));
+    pushMouse(SDL_MOUSEBUTTONUP, 130, 80);
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButtonUp());
+    EXPECT_EQ(world.input().mousePosition(), Vec2(130, 80));
+
+    // The right button and mouse events made up from touches are not the pointer.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    frame();
+    EXPECT_FALSE(world.input().GetMouseButtonDown());
+}
+
+TEST_F(WindowTest, TheFirstFingerDrivesThePointer) {
+    pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is ignored
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButtonDown());
+    EXPECT_EQ(world.input().mousePosition(), Vec2(160, 60));
+    pushFinger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
+    pushFinger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButton());
+    EXPECT_EQ(world.input().mousePosition(), Vec2(160, 60));
+    pushFinger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButtonUp());
+    EXPECT_EQ(world.input().mousePosition(), Vec2(80, 120));
+}
+
+TEST_F(WindowTest, BackKeysAndClosing) {
+    pushKey(SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(world.input().backPressed());
+    frame();
+    EXPECT_FALSE(world.input().backPressed()) << "for one frame";
+    pushKey(SDLK_AC_BACK);
+    frame();
+    EXPECT_TRUE(world.input().backPressed());
+    EXPECT_FALSE(world.quitRequested());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    frame();
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.exitCode(), 0);
+}
+
+TEST(WindowWithoutDisplay, OpenFailsWithOneLine) {
+    if (Window::displayAvailable()) GTEST_SKIP() << "a display exists";
+    Window w;
+    std::string error;
+    EXPECT_FALSE(w.open(320, 240, "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_FALSE(w.isOpen());
+}
