@@ -83,7 +83,8 @@ bool Routine::WaitAwaiter::await_ready() {
 
 bool Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> self) noexcept {
     RoutineState* root = promise->root;
-    if (!root) return true;
+    // Stopped while it ran: its owner may be gone already, and the frame is discarded anyway.
+    if (!root || root->stopped) return true;
     root->current = self;
     root->wait = kind == 0 ? RoutineState::Wait::Seconds
                            : kind == 1 ? RoutineState::Wait::Condition : RoutineState::Wait::NextFrame;

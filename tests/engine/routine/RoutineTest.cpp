@@ -391,6 +391,24 @@ TEST(Routine, ARoutineThatStopsItselfRunsToItsNextWaitAndEndsThere) {
     }
 }
 
+TEST(Routine, ARoutineThatDestroysItsOwnObjectAtOnceEndsAtItsNextWait) {
+    World w;
+    std::vector<std::string> log;
+    auto r = [](World* w, GameObject* o, std::vector<std::string>* log) -> Routine {
+        co_await NextFrame{};
+        w->DestroyImmediate(o);  // its owner is gone from here on
+        log->push_back("went on");
+        co_await WaitSeconds{1};
+        log->push_back("never");
+    };
+    GameObject* o = w.CreateGameObject("o");
+    RoutineHandle h = o->AddComponent<Host>()->StartCoroutine(r(&w, o, &log));
+    w.step(0.1f);
+    EXPECT_FALSE(h.running());
+    for (int i = 0; i < 12; ++i) w.step(0.1f);
+    EXPECT_EQ(log, std::vector<std::string>{"went on"});
+}
+
 TEST(Routine, StopAllCoroutinesStopsOnlyThatComponentsRoutines) {
     World w;
     std::vector<long long> mine, theirs;
