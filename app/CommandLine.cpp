@@ -87,7 +87,7 @@ const std::vector<CommandLine::Row>& CommandLine::rows() {
          text(&Options::screenshotPath)},
         {"--after", "SECONDS", "game time before --screenshot is taken (default 1)", seconds(&Options::afterSeconds)},
         {"--save", "PATH", "keep the saved game in PATH instead of the user's data folder", text(&Options::savePath)},
-        {"--data", "DIR", "read the data tables from DIR", text(&Options::dataDir)},
+        {"--data", "DIR", "read the data tables from DIR (default: the source tree's data, else ./data)", text(&Options::dataDir)},
         {"--seed", "N", "seed the random numbers for a reproducible run", applySeed},
         {"--window", "WxH", "window size in pixels (default 540x960)", applyWindow},
         {"--scene", "NAME", "start in the scene NAME instead of the start scene", text(&Options::scene)},

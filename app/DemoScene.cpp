@@ -74,7 +74,7 @@ void DemoScene::build(World& world) {
     GameObject* floor = world.CreateGameObject("Floor");
     floor->transform().setLocalPosition({0, -0.6f, 0});
     floor->AddComponent<eng::MeshRenderer>(
-        std::make_shared<eng::Mesh>(eng::MeshBuilder::box({9, 0.3f, 9})),
+        std::make_shared<eng::Mesh>(eng::MeshBuilder::box({40, 0.3f, 40})),
         eng::Material::create(eng::ShaderKind::Lit, Color(0.35f, 0.55f, 0.45f, 1.0f)));
 
     cube(world, "CubeGold", {-0.9f, 0.9f, 0.4f}, 1.3f, Color(1.0f, 0.745f, 0.318f, 1.0f), {20, 50, 0});

@@ -195,10 +195,15 @@ std::string Script::where(const ScriptCommand& command) const {
 
 std::string Script::reference() {
     std::ostringstream out;
+    auto head = [](const CommandRow& r) {
+        return std::string(r.name) + (r.arguments.empty() ? "" : " " + std::string(r.arguments));
+    };
+    size_t width = 0;
+    for (const CommandRow& r : commandTable()) width = std::max(width, head(r).size());
     for (const CommandRow& r : commandTable()) {
-        std::string head = std::string(r.name) + (r.arguments.empty() ? "" : " " + std::string(r.arguments));
-        head.resize(std::max<size_t>(head.size(), 28), ' ');
-        out << "  " << head << "  " << r.description << "\n";
+        std::string h = head(r);
+        h.resize(width, ' ');
+        out << "  " << h << "  " << r.description << "\n";
     }
     return out.str();
 }
