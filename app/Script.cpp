@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -11,6 +13,22 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Control bytes of a binary file shown as \xNN, so an error line stays one clean line.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 // The words of an argument list, and the raw text after each word's separator so that
 // commands ending in free text ("expect-text NAME TEXT") keep their spaces.
@@ -169,7 +187,7 @@ Script::Parsed Script::parse(std::string_view text, const std::string& fileName)
         const CommandRow* row = nullptr;
         for (const CommandRow& r : commandTable())
             if (r.name == name) row = &r;
-        if (!row) return {std::nullopt, here + "unknown command '" + std::string(name) + "'"};
+        if (!row) return {std::nullopt, here + "unknown command '" + printable(name) + "'"};
         ScriptCommand command;
         command.kind = row->kind;
         command.line = lineNumber;
@@ -181,6 +199,8 @@ Script::Parsed Script::parse(std::string_view text, const std::string& fileName)
 }
 
 Script::Parsed Script::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {std::nullopt, "cannot read script " + path + ": it is a folder"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, "cannot read script " + path};
     std::ostringstream content;

@@ -146,10 +146,20 @@ TEST(ScriptParse, TheFirstBadLineIsReportedEvenWithMoreAfterIt) {
     EXPECT_EQ(p.error, "s.txt:2: unknown command 'fly'");
 }
 
-TEST(ScriptParse, MissingFileIsNamed) {
-    const Script::Parsed p = Script::load("/nonexistent/dir/script.txt");
-    EXPECT_FALSE(p.script);
-    EXPECT_EQ(p.error, "cannot read script /nonexistent/dir/script.txt");
+TEST(ScriptParse, BinaryBytesInAnErrorAreShownEscaped) {
+    const Script::Parsed p = Script::parse(std::string_view("\x7f" "ELF\x02\x01 x\n", 9), "bin");
+    ASSERT_FALSE(p.script);
+    EXPECT_EQ(p.error, "bin:1: unknown command '\\x7fELF\\x02\\x01'");
+}
+
+TEST(ScriptParse, UnreadableFilesAreNamed) {
+    const Script::Parsed missing = Script::load("/nonexistent/dir/script.txt");
+    EXPECT_FALSE(missing.script);
+    EXPECT_EQ(missing.error, "cannot read script /nonexistent/dir/script.txt");
+    const std::string folder = ::testing::TempDir();
+    const Script::Parsed dir = Script::load(folder);
+    EXPECT_FALSE(dir.script);
+    EXPECT_EQ(dir.error, "cannot read script " + folder + ": it is a folder");
 }
 
 TEST(ScriptParse, ReferenceListsEveryCommand) {
