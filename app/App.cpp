@@ -186,9 +186,7 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
 
 int App::finish(const eng::World& world, bool screenshotTaken) const {
     if (script_ && !script_->finished() && !screenshotTaken) {
-        const ScriptCommand* pending = nullptr;
-        for (const ScriptCommand& c : script_->script().commands)
-            if (c.line == script_->currentLine()) pending = &c;
+        const ScriptCommand* pending = script_->pending();
         const std::string why = world.quitRequested() ? "the game quit" : "the run reached its --frames/--max-seconds bound";
         say((pending ? script_->script().where(*pending) : script_->script().fileName + ": ") + why +
             " before this line was done");

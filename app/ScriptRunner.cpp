@@ -41,8 +41,8 @@ const std::string* shownText(const eng::World& world, const std::string& name) {
 ScriptRunner::ScriptRunner(Script script, Screenshooter screenshooter)
     : script_(std::move(script)), screenshooter_(std::move(screenshooter)) {}
 
-int ScriptRunner::currentLine() const {
-    return next_ < script_.commands.size() && !finished_ ? script_.commands[next_].line : 0;
+const ScriptCommand* ScriptRunner::pending() const {
+    return next_ < script_.commands.size() && !finished_ ? &script_.commands[next_] : nullptr;
 }
 
 void ScriptRunner::beforeFrame(eng::World& world) {

@@ -28,8 +28,8 @@ public:
 
     bool finished() const { return finished_; }
     bool failed() const { return failed_; }
-    // The line of the command running or next to run (0 when finished).
-    int currentLine() const;
+    // The command running or next to run; nullptr once finished.
+    const ScriptCommand* pending() const;
     const Script& script() const { return script_; }
 
     // The height of the finger in a drag, in design pixels: the lower part of the screen,
