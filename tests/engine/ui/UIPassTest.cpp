@@ -44,6 +44,7 @@ protected:
         if (!eng::Fonts::ready() && !eng::Fonts::init(&error)) ADD_FAILURE() << error;
     }
     static void TearDownTestSuite() {
+        if (window) eng::Fonts::shutdown();
         delete window;
         window = nullptr;
     }
