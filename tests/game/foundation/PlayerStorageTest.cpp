@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "FoundationTestSupport.h"
 #include "engine/platform/Clock.h"
@@ -45,22 +46,23 @@ TEST_F(PlayerStorageTest, AFreshInstallReadsTheDefaults) {
 TEST_F(PlayerStorageTest, BestValuesOnlyRise) {
     struct Case {
         const char* what;
-        void (PlayerStorage::*set)(int);
-        int (PlayerStorage::*get)() const;
+        std::function<void(int)> set;
+        std::function<int()> get;
         std::vector<int> writes;
         int expected;
     };
+    PlayerStorage& s = storage;
     const std::vector<Case> cases{
-        {"title", &PlayerStorage::setTitle, &PlayerStorage::getTitle, {2, 5, 3, 5}, 5},
-        {"merit", &PlayerStorage::setGongDe, &PlayerStorage::getGongDe, {120, 80, 300, 299}, 300},
-        {"floor", &PlayerStorage::setCurLevel, &PlayerStorage::getCurLevel, {3, 2}, 3},
-        {"floor stays unwon", &PlayerStorage::setCurLevel, &PlayerStorage::getCurLevel, {-1, -5}, -1},
+        {"title", [&](int v) { s.setTitle(v); }, [&] { return s.getTitle(); }, {2, 5, 3, 5}, 5},
+        {"merit", [&](int v) { s.setGongDe(v); }, [&] { return s.getGongDe(); }, {120, 80, 300, 299}, 300},
+        {"floor", [&](int v) { s.setCurLevel(v); }, [&] { return s.getCurLevel(); }, {3, 2}, 3},
+        {"floor stays unwon", [&](int v) { s.setCurLevel(v); }, [&] { return s.getCurLevel(); }, {-1, -5}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store.kv().DeleteAll();
-        for (int v : c.writes) (storage.*c.set)(v);
-        EXPECT_EQ((storage.*c.get)(), c.expected);
+        for (int v : c.writes) c.set(v);
+        EXPECT_EQ(c.get(), c.expected);
     }
     EXPECT_EQ(store.kv().GetInt("PlayerCurLevel", 99), 99) << "an unwon floor is never written";
 }
