@@ -16,6 +16,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/TextResources.h"
 #include "engine/render/gl/Window.h"
+#include "game/foundation/JsonTool.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int App::run() {
         return 2;
     }
     eng::TextResources::setDataDir(options_.dataDir);
+    // The game cannot run on broken tables: the first load error ends it with its one line.
+    JsonTool::exitOnLoadError();
     if (!options_.savePath.empty() && !eng::KeyValueStore::openShared(options_.savePath)) {
         say("cannot open the save store at " + options_.savePath);
         return 2;

@@ -94,6 +94,13 @@ const std::vector<CommandLine::Row>& CommandLine::rows() {
         {"--frames", "N", "stop after N frames", applyFrames},
         {"--max-seconds", "S", "stop after S seconds of game time", applyMaxSeconds},
         {"--quiet", "", "drop information lines from the log", flag(&Options::quiet)},
+        {"--check-data", "[DIR]", "check every data table (in DIR, default the data folder), print ok or each problem, exit 0 or 1",
+         [](Options& o, std::string_view v) {
+             o.checkData = true;
+             o.checkDataDir = std::string(v);
+             return std::string();
+         },
+         true},
     };
     return table;
 }
@@ -134,6 +141,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
             if (eq != std::string::npos) return fail(row->name + " takes no value");
         } else if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
+        } else if (row->valueOptional) {
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {

@@ -17,6 +17,8 @@ public:
         std::string argument;
         std::string description;
         std::function<std::string(Options&, std::string_view value)> apply;
+        // The value may be left out ("--check-data" or "--check-data DIR"); apply then sees "".
+        bool valueOptional = false;
     };
 
     enum class Outcome { Run, Help, UsageError, BadPath };

@@ -18,4 +18,6 @@ struct Options {
     std::optional<long long> maxFrames;
     std::optional<double> maxSeconds;  // game time
     bool quiet = false;
+    bool checkData = false;       // validate the data tables and exit
+    std::string checkDataDir;     // empty: the data folder
 };

@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "game/foundation/DataCheck.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
             return 2;
         case CommandLine::Outcome::Run:
             break;
+    }
+    if (parsed.options.checkData) {
+        const Options& o = parsed.options;
+        return runDataCheck(o.checkDataDir.empty() ? o.dataDir : o.checkDataDir, std::cout);
     }
     return App(std::move(parsed.options)).run();
 }

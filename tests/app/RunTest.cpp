@@ -276,3 +276,51 @@ TEST_F(GameRun, WindowScriptPressesAndTakesScreenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+class DataCheckRun : public GameRun {
+protected:
+    // A copy of the shipped tables in this test's folder, to break one file at a time.
+    fs::path copyOfData() {
+        const fs::path copy = dir_ / "data";
+        fs::copy(fs::path(GONGDE_SOURCE_DIR) / "data", copy, fs::copy_options::recursive);
+        return copy;
+    }
+};
+
+}  // namespace
+
+TEST_F(DataCheckRun, ShippedTablesPassWithTheirRowCounts) {
+    const RunResult r = run({"--check-data"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("ok", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("prop 24"), std::string::npos) << r.out;
+}
+
+TEST_F(DataCheckRun, ABrokenTableIsNamedWithItsRowAndFieldAndFails) {
+    const fs::path data = copyOfData();
+    const fs::path floor = data / "levels" / "level3.json";
+    std::string text = readFile(floor);
+    const size_t at = text.find("\"bossLevel\"");
+    ASSERT_NE(at, std::string::npos);
+    const size_t colon = text.find(':', at);
+    const size_t end = text.find_first_of(",}", colon);
+    text.replace(colon + 1, end - colon - 1, " 9");
+    std::ofstream(floor, std::ios::binary | std::ios::trunc) << text;
+
+    const RunResult r = run({"--check-data", data.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("level3.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("bossLevel"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.rfind("ok", 0), 0u) << r.out;
+}
+
+TEST_F(DataCheckRun, AFolderWithoutTablesFailsOnEveryFile) {
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty);
+    const RunResult r = run({"--check-data=" + empty.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("prop.json"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level9.json"), std::string::npos) << r.out;
+}

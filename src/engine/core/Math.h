@@ -1,6 +1,10 @@
 #pragma once
 // Vector and colour types shared by every runtime module and the game.
-#define GLM_FORCE_CTOR_INIT
+// GLM_FORCE_CTOR_INIT comes from the build for every file (set on eng_core): defined in some
+// files and not in others it changes glm's types between them.
+#ifndef GLM_FORCE_CTOR_INIT
+#error "build with GLM_FORCE_CTOR_INIT (the eng_core target sets it)"
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
