@@ -254,3 +254,30 @@ TEST(Fonts, ChineseTextRasterisesWithFallbackAndCaches) {
     EXPECT_GT(Fonts::render("攻速+12 \xff", 24)->width(), 40);
     EXPECT_EQ(Fonts::measure("", 24), Vec2(0, 0));
 }
+
+TEST_F(GLRendererTest, EditedTexturesAndMeshesAreUploadedAgain) {
+    auto picture = Texture::create(8, 8, Color(1, 0, 0));
+    auto mat = Material::create(ShaderKind::Unlit);
+    mat->setMainTexture(picture);
+    auto mesh = std::make_shared<Mesh>(MeshBuilder::quad(3, 3));
+    auto* board = world.CreateGameObject("board")->AddComponent<MeshRenderer>(mesh, mat);
+    Color c = draw().at(160, 120);
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f);
+
+    picture->fill(Color(0, 1, 0));
+    c = draw().at(160, 120);
+    EXPECT_LT(c.r, 0.05f) << "the changed picture was uploaded again";
+    EXPECT_GT(c.g, 0.95f);
+
+    mesh->setColor(Color(0, 0, 1));  // vertex colours tint the picture
+    c = draw().at(160, 120);
+    EXPECT_LT(c.g, 0.05f) << "the changed mesh was uploaded again";
+
+    // Mirrored by a negative scale, the board still shows its front.
+    board->transform().setLocalScale({-1, 1, 1});
+    picture->fill(Color::white());
+    mesh->setColor(Color::white());
+    c = draw().at(160, 120);
+    EXPECT_GT(brightness(c), 2.8f);
+}
