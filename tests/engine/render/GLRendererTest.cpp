@@ -203,6 +203,22 @@ TEST_F(GLRendererTest, ChineseLabelsAndParticlesShow) {
     EXPECT_EQ(draw().countNotBackground(0, 0, 320, 240), 0);
 }
 
+TEST_F(GLRendererTest, TextTexturesAreMadeOncePerTextAndSize) {
+    const size_t before = Fonts::cachedTextures();
+    const Fonts::TextImage& a = Fonts::texture("攻速+3", 24);
+    ASSERT_NE(a.texture, 0u);
+    const GLuint id = a.texture;
+    EXPECT_EQ(a.width, int(Fonts::measure("攻速+3", 24).x));
+    EXPECT_EQ(a.height, int(Fonts::measure("攻速+3", 24).y));
+    EXPECT_EQ(Fonts::texture("攻速+3", 24).texture, id);
+    EXPECT_EQ(Fonts::cachedTextures(), before + 1);
+    EXPECT_NE(Fonts::texture("攻速+3", 32).texture, id) << "another size is another picture";
+    EXPECT_NE(Fonts::texture("攻速+3", 24, 2).texture, id) << "so is an outline";
+    Fonts::warm({"重新挑战", "开始挑战", "重新挑战"}, 40);
+    EXPECT_EQ(Fonts::cachedTextures(), before + 5);
+    EXPECT_EQ(Fonts::texture("", 24).width, 1) << "the empty text is a clear pixel";
+}
+
 TEST_F(GLRendererTest, TheOverlayDrawsOverTheSceneAtTheFrameSize) {
     addCube(Color(0.2f, 0.9f, 0.2f));
     int seenW = 0, seenH = 0;
@@ -225,8 +241,7 @@ TEST_F(GLRendererTest, TheOverlayDrawsOverTheSceneAtTheFrameSize) {
     EXPECT_TRUE(f.isBackground(10, 10));
 }
 
-TEST(Fonts, ChineseTextRasterisesWithFallbackAndCaches) {
-    if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+TEST(Fonts, ChineseTextRasterisesWithFallback) {
     std::string error;
     ASSERT_TRUE(Fonts::init(&error)) << error;
     ASSERT_FALSE(Fonts::fontFiles().empty());

@@ -47,6 +47,7 @@ struct Entry {
 };
 
 struct State {
+    std::string root = "/";
     bool ready = false;
     bool startedTtf = false;
     std::vector<FontFile> chain;
@@ -217,14 +218,14 @@ bool Fonts::init(std::string* error) {
     }
     bool haveCjk = false;
     for (const Candidate& c : kCandidates) {
+        const std::string path = (std::filesystem::path(s.root) / std::filesystem::path(c.path).relative_path()).string();
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(c.path, ec)) continue;
-        const long face = pickFace(c.path, c.preferredFamily);
-        TTF_Font* probe = TTF_OpenFontIndex(c.path, 12, face);
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        const long face = pickFace(path.c_str(), c.preferredFamily);
+        TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 12, face);
         if (!probe) continue;  // unreadable: try the next
         TTF_CloseFont(probe);
-        s.chain.push_back({c.path, face});
-        s.paths.push_back(c.path);
+        s.chain.push_back({path, face});
         haveCjk = haveCjk || c.cjk;
     }
     if (!haveCjk) {
@@ -232,19 +233,14 @@ bool Fonts::init(std::string* error) {
         if (error) *error = "no CJK font found: install fonts-wqy-microhei or fonts-noto-cjk";
         return false;
     }
-    // A CJK font leads the chain even when a Latin one was listed before it.
-    std::stable_partition(s.chain.begin(), s.chain.end(), [](const FontFile& f) {
-        for (const Candidate& c : kCandidates)
-            if (f.path == c.path) return c.cjk;
-        return false;
-    });
-    s.paths.clear();
     for (const FontFile& f : s.chain) s.paths.push_back(f.path);
     s.ready = true;
     return true;
 }
 
 bool Fonts::ready() { return S().ready; }
+
+void Fonts::setSearchRoot(std::string root) { S().root = root.empty() ? "/" : std::move(root); }
 
 void Fonts::shutdown() {
     State& s = S();

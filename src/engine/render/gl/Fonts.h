@@ -27,6 +27,8 @@ public:
 
     // Finds and opens the fonts. With no CJK font the error is one line naming the packages.
     static bool init(std::string* error = nullptr);
+    // Looks for the font files under this folder instead of "/" (tests); takes effect at init.
+    static void setSearchRoot(std::string root);
     static bool ready();
     static void shutdown();
     // The font files in use, in fallback order.
