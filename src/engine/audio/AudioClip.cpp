@@ -76,14 +76,14 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, std::string 
     std::vector<int16_t> pcm;
     std::string why;
     if (ext == ".wav") {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) return fail(path, SDL_GetError());
-        const bool ok = toS16(data, bytes, spec.format, spec.channels, spec.freq, pcm, why);
+        if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) return fail(path, SDL_GetError());
+        const bool ok = toS16(data, bytes, wav.format, wav.channels, wav.freq, pcm, why);
         SDL_FreeWAV(data);
         if (!ok) return fail(path, why);
-        return std::make_shared<AudioClip>(std::move(name), spec.freq, spec.channels, std::move(pcm));
+        return std::make_shared<AudioClip>(std::move(name), wav.freq, wav.channels, std::move(pcm));
     }
     // Other formats decode through the mixer, which needs the device open.
     int rate = 0, channels = 0;
