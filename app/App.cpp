@@ -17,6 +17,7 @@
 #include "engine/platform/TextResources.h"
 #include "engine/render/gl/Window.h"
 #include "game/foundation/JsonTool.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void say(const std::string& line) {
 std::vector<std::pair<std::string, eng::World::SceneBuilder>> sceneCatalog() {
     return {
         {DemoScene::kName, &DemoScene::build},
+        {kGameSceneName, &buildGameScene},
     };
 }
 
