@@ -1,0 +1,189 @@
+#include "game/battle_ui/BattlePanels.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/battle_ui/PanelKit.h"
+#include "game/battle_ui/PanelPropThree.h"
+#include "game/battle_ui/PanelWin.h"
+#include "game/battle_ui/UIGameOver.h"
+#include "game/foundation/GameConst.h"
+#include "game/foundation/UIProp.h"
+
+using eng::Color;
+using eng::GameObject;
+using eng::Texture;
+using eng::Vec2;
+using eng::World;
+using PanelKit::hex;
+using PanelKit::withAlpha;
+
+namespace {
+
+const Vec2 kCentre(0.5f, 0.5f);
+const Color kGold = hex("FFD45C");
+const Color kInk = hex("FFF6E0");
+const Color kCardFill = hex("2B2145");
+
+const std::vector<Color>& levelColors() {
+    static const std::vector<Color> colors = [] {
+        std::vector<Color> c;
+        for (const char* h : GameConst::propColorList) c.push_back(hex(h));
+        return c;
+    }();
+    return colors;
+}
+
+Color darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
+
+// A closed book of level colour with a darker spine and a glowing seal.
+std::shared_ptr<Texture> bookIcon(Color c) {
+    auto t = Texture::create(128, 128);
+    t->fillRoundedRect(28, 14, 80, 100, 8, hex("F4EBD6"));
+    t->fillRoundedRect(22, 10, 80, 100, 8, c);
+    t->fillRect(22, 10, 14, 100, darker(c, 0.6f));
+    t->fillRect(46, 30, 44, 8, withAlpha(hex("FFFFFF"), 0.8f));
+    t->fillCircle(68, 70, 16, withAlpha(hex("FFFFFF"), 0.85f));
+    t->fillCircle(68, 70, 10, darker(c, 0.75f));
+    return t;
+}
+
+// An upright sword: blade with a tip, a crossguard of level colour, hilt and pommel.
+std::shared_ptr<Texture> swordIcon(Color c) {
+    auto t = Texture::create(128, 128);
+    const Color blade = hex("DDE6F0");
+    t->fillRect(58, 22, 12, 64, blade);
+    for (int row = 0; row < 14; ++row) {
+        const int half = 6 - row * 6 / 14;
+        t->fillRect(64 - half, 8 + row, 2 * half, 1, blade);
+    }
+    t->fillRect(62, 24, 4, 60, hex("FFFFFF"));
+    t->fillRoundedRect(38, 84, 52, 10, 4, c);
+    t->fillRect(59, 94, 10, 18, hex("6B3E1F"));
+    t->fillCircle(64, 116, 7, c);
+    return t;
+}
+
+std::shared_ptr<Texture> starIcon(Color c) {
+    auto t = Texture::create(32, 32);
+    t->fillCircle(16, 16, 14, darker(c, 0.7f));
+    t->fillCircle(16, 16, 10, c);
+    return t;
+}
+
+std::shared_ptr<Texture> cardPicture() { return PanelKit::roundedTexture(kCardFill, kGold); }
+
+GameObject* dim(World& w, GameObject* parent) {
+    GameObject* bg = PanelKit::stretched(w, "bg", parent);
+    // Catches every press so that nothing of the battle below is touched.
+    PanelKit::image(bg, Color(0, 0, 0, 0.6f), nullptr, true);
+    return bg;
+}
+
+GameObject* card(World& w, const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    GameObject* o = PanelKit::node(w, name, parent, kCentre, position, size);
+    PanelKit::image(o, Color::white(), cardPicture());
+    return o;
+}
+
+// The score block both result panels share: title picture, score, and the share beaten.
+void resultFigures(World& w, GameObject* parent, float top) {
+    GameObject* title = PanelKit::node(w, "title", parent, kCentre, Vec2(0, top - 130), Vec2(220, 220));
+    PanelKit::image(title, Color::white());
+    PanelKit::text(w, "txtZhanLiLabel", parent, Vec2(0, top - 290), Vec2(600, 60), "本局功德", 44, withAlpha(kInk, 0.8f));
+    PanelKit::text(w, "txtZhanLi", parent, Vec2(0, top - 370), Vec2(700, 110), "0", 96, kGold);
+    PanelKit::text(w, "txtChaoGuo", parent, Vec2(0, top - 470), Vec2(760, 70), "", 46, kInk);
+}
+
+GameObject* propCard(World& w, GameObject* props, int i) {
+    const float x = (float(i) - 1) * 330;
+    GameObject* o = PanelKit::node(w, "prop" + std::to_string(i), props, kCentre, Vec2(x, 0), Vec2(300, 470));
+    PanelKit::image(o, Color::white(), cardPicture(), true);
+    o->AddComponent<eng::Button>();
+
+    GameObject* iconBack = PanelKit::node(w, "iconBack", o, kCentre, Vec2(0, 95), Vec2(190, 190));
+    PanelKit::image(iconBack, withAlpha(hex("FFFFFF"), 0.12f), PanelKit::roundedTexture(hex("FFFFFF"), hex("FFFFFF")));
+    PanelKit::image(PanelKit::node(w, "icon", o, kCentre, Vec2(0, 95), Vec2(170, 170)), Color::white());
+    PanelKit::text(w, "txtName", o, Vec2(0, -40), Vec2(290, 70), "", 38, kInk);
+    PanelKit::text(w, "txtInfo", o, Vec2(0, -110), Vec2(280, 60), "", 34, kGold);
+
+    GameObject* stars = PanelKit::node(w, "plStars", o, kCentre, Vec2(0, -185), Vec2(250, 44));
+    for (int s = 0; s < GameConst::PROP_LEVEL_COUNT; ++s)
+        PanelKit::image(PanelKit::node(w, "star" + std::to_string(s), stars, kCentre, Vec2((float(s) - 2) * 46, 0),
+                                       Vec2(40, 40)),
+                        Color::white(), starIcon(kGold));
+
+    auto* binder = o->AddComponent<UIProp>();
+    binder->titleColorList = levelColors();
+    for (const Color& c : levelColors()) {
+        binder->bookIconList.push_back(bookIcon(c));
+        binder->weaponIconList.push_back(swordIcon(c));
+    }
+    return o;
+}
+
+}  // namespace
+
+namespace BattlePanels {
+
+void buildPropChoice(World& w, GameObject* panel) {
+    dim(w, panel);
+    PanelKit::text(w, "txtChooseTitle", panel, Vec2(0, 420), Vec2(900, 110), "选择一件法宝", 76, kGold);
+    GameObject* props = PanelKit::node(w, "props", panel, kCentre, Vec2(0, 60), Vec2(1000, 480));
+    for (int i = 0; i < 3; ++i) propCard(w, props, i);
+    eng::Button* getAll =
+        PanelKit::button(w, "btnGetAll", panel, Vec2(0, -330), Vec2(520, 140), "看广告 全部领取", hex("D9822B"), 50);
+    auto* choice = panel->AddComponent<PanelPropThree>();
+    getAll->onClick.AddListener([choice] { choice->selectAllProp(); });
+}
+
+void buildDefeat(World& w, GameObject* panel) {
+    // The texts and buttons are the sub-panels' own children, where the panel looks them up;
+    // each card is a backdrop drawn first.
+    GameObject* revive = PanelKit::stretched(w, "panelRevive", panel);
+    dim(w, revive);
+    card(w, "plCard", revive, Vec2(0, 80), Vec2(820, 900));
+    PanelKit::text(w, "txtReviveTitle", revive, Vec2(0, 420), Vec2(760, 110), "是否复活", 80, kGold);
+    PanelKit::text(w, "txtCountDown", revive, Vec2(0, 170), Vec2(400, 260), "5", 220, hex("FFFFFF"));
+    PanelKit::text(w, "txtReviveInfo", revive, Vec2(0, -50), Vec2(740, 80), "观看广告 原地复活", 48, kInk);
+    eng::Button* reviveButton =
+        PanelKit::button(w, "btnRevive", revive, Vec2(0, -220), Vec2(480, 140), "复活", hex("D9822B"), 56);
+
+    GameObject* results = PanelKit::stretched(w, "plResult", panel);
+    dim(w, results);
+    card(w, "plCard", results, Vec2(0, 60), Vec2(860, 1120));
+    PanelKit::text(w, "txtResultTitle", results, Vec2(0, 520), Vec2(760, 110), "挑战失败", 84, hex("FF8A7A"));
+    resultFigures(w, results, 480);
+    eng::Button* share =
+        PanelKit::button(w, "btnShareVideo", results, Vec2(0, -190), Vec2(460, 130), "分享录屏", hex("4F7BF2"));
+    eng::Button* back =
+        PanelKit::button(w, "btnBackToMenu", results, Vec2(0, -360), Vec2(460, 130), "返回主页", hex("6B5A8E"));
+
+    auto* gameOver = panel->AddComponent<UIGameOver>();
+    gameOver->panelRevive = revive;
+    gameOver->panelGameOver = results;
+    reviveButton->onClick.AddListener([gameOver] { gameOver->btnReviveClick(); });
+    share->onClick.AddListener([gameOver] { gameOver->btnShareVideoClick(); });
+    back->onClick.AddListener([gameOver] { gameOver->btnBackToMenu(); });
+}
+
+void buildVictory(World& w, GameObject* panel) {
+    dim(w, panel);
+    card(w, "plCard", panel, Vec2(0, 60), Vec2(860, 1000));
+    PanelKit::text(w, "txtWinTitle", panel, Vec2(0, 460), Vec2(760, 110), "降妖成功", 84, kGold);
+    resultFigures(w, panel, 420);
+    eng::Button* back =
+        PanelKit::button(w, "btnBackToMenu", panel, Vec2(0, -300), Vec2(460, 130), "返回主页", hex("D9822B"));
+    auto* win = panel->AddComponent<PanelWin>();
+    back->onClick.AddListener([win] { win->btnBackToMenu(); });
+}
+
+}  // namespace BattlePanels

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace eng {
+class GameObject;
+class World;
+}  // namespace eng
+
+// The widgets and components of the panels that open over the battle, built into the empty,
+// hidden panel objects the battle scene provides.
+namespace BattlePanels {
+
+// PanelPropThree with "bg", "props" (cards "prop0".."prop2") and "btnGetAll".
+void buildPropChoice(eng::World& w, eng::GameObject* panel);
+// UIGameOver with its revive offer ("panelRevive") and results ("plResult").
+void buildDefeat(eng::World& w, eng::GameObject* panel);
+// PanelWin with its results.
+void buildVictory(eng::World& w, eng::GameObject* panel);
+
+}  // namespace BattlePanels

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "engine/platform/HostTransport.h"
+#include "game/platform/HostAnswer.h"
+
+// The desktop's stand-in for the phone's host app. An advert request (a key that begins with
+// "ad_") is answered with the same key, as the host does when the advert was watched: after a
+// stand-in advert in the game, at once, or never, as chosen. Every other message is only logged.
+// Answers travel the way the host's do: delivered to the bridge on the main thread.
+class SimulatedHost : public eng::HostTransport {
+public:
+    explicit SimulatedHost(HostAnswer answer = HostAnswer::overlay) : answer_(answer) {}
+
+    void send(const std::string& key, const std::string& args) override;
+    HostAnswer answer() const { return answer_; }
+
+    static bool isAdvertKey(const std::string& key);
+
+private:
+    HostAnswer answer_;
+};
