@@ -1,0 +1,315 @@
+#include "game/battle/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyManager.h"
+#include "game/battle/GameController.h"
+#include "game/battle/PlayerCol.h"
+#include "game/battle/Prop.h"
+#include "game/battle_ui/PanelPropThree.h"
+#include "game/battle_ui/UIGame.h"
+#include "game/battle_ui/UIGameOver.h"
+
+namespace {
+
+using Kind = eng::Input::EventKind;
+
+// A block touches the character when their centres are closer than this across the lane
+// (half the block's width plus the character's radius), with a little room to spare.
+constexpr float kTouchHalfWidth = 1.6f;
+constexpr float kSafeHalfWidth = 1.9f;
+// A bullet hits a block when its path passes closer than this to the block's centre.
+constexpr float kHitHalfWidth = 1.15f;
+// The block's z, relative to the character, at which it touches.
+constexpr float kTouchZ = 1.6f;
+// Threats further off than this many seconds do not decide where to stand yet.
+constexpr float kHorizon = 4.0f;
+// A player takes a moment to read a panel before pressing.
+constexpr double kReadSeconds = 0.6;
+// Where the finger rests on the screen, in design pixels (below the lane's middle).
+constexpr float kFingerY = 1500;
+
+eng::Vec2 designToScreen(eng::World& w, eng::Vec2 design) {
+    eng::Canvas* canvas = eng::Canvas::main(w);
+    return canvas ? canvas->designToScreen(design) : design;
+}
+
+eng::Vec2 widgetCentre(eng::World& w, eng::GameObject* widget) {
+    const eng::UIRect* rect = widget->GetComponent<eng::UIRect>();
+    if (!rect) return designToScreen(w, eng::Vec2(540, 960));
+    const eng::Rect r = rect->worldRect();
+    return designToScreen(w, r.center());
+}
+
+}  // namespace
+
+float AutoPlayer::propValue(const BallsEntity& b, int guns) {
+    switch (b.ballsType) {
+        case BALLSTYPE::BOOK_DAMAGE: return 2 + 3 * b.ballsAddValue;
+        case BALLSTYPE::BOOK_RATE: return 2 + 25 * b.ballsAddValue;
+        case BALLSTYPE::BOOK_RANGE: return 1.2f + b.ballsAddValue;
+        case BALLSTYPE::EMEMY: return 1 + 0.2f * b.ballsAddValue;
+        default: return guns < 3 ? 7.0f : 3.0f;  // a weapon: another gun, or a stronger bullet
+    }
+}
+
+float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower& fire, float x, float from,
+                            float steerSpeed) {
+    const float travel = std::abs(x - from) / std::max(steerSpeed, 0.1f);
+    const float lo = std::min(x, from) - kSafeHalfWidth, hi = std::max(x, from) + kSafeHalfWidth;
+    float danger = 0, value = 0;
+
+    std::vector<const Threat*> column;
+    for (const Threat& t : threats) {
+        const float contact = (t.z - kTouchZ) / fire.laneSpeed;
+        if (contact < 0) continue;  // already level with or past the character
+        // Crossing in front of a block that is about to arrive.
+        if (contact < travel + 0.35f && t.x > lo && t.x < hi && std::abs(t.x - x) >= kSafeHalfWidth)
+            danger += 2 + (kHorizon - contact);
+        if (std::abs(t.x - x) < kSafeHalfWidth) column.push_back(&t);
+    }
+    std::sort(column.begin(), column.end(), [](const Threat* a, const Threat* b) { return a->z < b->z; });
+
+    // The guns work through the blocks in front of them nearest first; a block that cannot be
+    // broken before it arrives kills, and shields the ones behind it.
+    float freeAt = travel;
+    bool shielded = false;
+    for (const Threat* t : column) {
+        const float contact = (t->z - kTouchZ) / fire.laneSpeed;
+        int hits = 0;
+        for (float g : fire.gunOffsets)
+            if (std::abs(x + g - t->x) < kHitHalfWidth) ++hits;
+        const float dps = float(hits) * fire.damagePerHit / std::max(fire.firingRate, 0.01f);
+        const bool touches = std::abs(t->x - x) < kSafeHalfWidth;
+        bool broken = false;
+        if (!shielded && dps > 0) {
+            const float inRange = std::max(0.0f, (t->z - fire.range) / fire.laneSpeed);
+            const float breakAt = std::max(freeAt, inRange) + float(t->health) / dps + 0.15f;
+            if (breakAt < contact - 0.1f) {
+                broken = true;
+                freeAt = breakAt;
+                value += t->value / (1 + 0.15f * breakAt);
+            }
+        }
+        if (!broken) {
+            if (hits > 0) shielded = true;
+            if (touches && contact < kHorizon) danger += 2 + (kHorizon - contact);
+        }
+    }
+    return value - 60 * danger - 0.03f * std::abs(x - from);
+}
+
+float AutoPlayer::chooseLane(const std::vector<Threat>& threats, const Firepower& fire, float from, float minX,
+                             float maxX, float steerSpeed) {
+    float best = from, bestScore = -1e9f;
+    constexpr int kSteps = 32;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float x = minX + (maxX - minX) * float(i) / float(kSteps);
+        const float s = laneScore(threats, fire, x, from, steerSpeed);
+        if (s > bestScore + 1e-4f) {
+            bestScore = s;
+            best = x;
+        }
+    }
+    return best;
+}
+
+int AutoPlayer::bestCard(const std::vector<PropEntity>& offer, float bulletDamage, float firingRate, float bulletRange) {
+    int best = -1;
+    float bestGain = -1;
+    for (size_t i = 0; i < offer.size(); ++i) {
+        const BallsEntity b = PanelPropThree::convertPropEntityToBallsEntity(offer[i]);
+        const float v = b.ballsAddValue;
+        float gain = 1;  // a card without effect
+        if (b.ballsType == BALLSTYPE::BOOK_DAMAGE && v > 0) {
+            // Hits are rounded up: half the worth is the next whole hit, half the long run.
+            const float now = std::ceil(bulletDamage), then = std::ceil(bulletDamage + v);
+            gain = 0.5f * then / now + 0.5f * (bulletDamage + v) / bulletDamage;
+        } else if (b.ballsType == BALLSTYPE::BOOK_RATE && v > 0) {
+            gain = firingRate / std::max(std::max(firingRate - v, 0.15f), 0.01f);
+        } else if (b.ballsType == BALLSTYPE::BOOK_RANGE && v > 0) {
+            gain = 1 + 0.3f * (std::min(bulletRange + v, 20.0f) - bulletRange) / std::max(bulletRange - 1, 1.0f);
+        }
+        if (gain > bestGain + 1e-6f) {
+            bestGain = gain;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+std::vector<AutoPlayer::Threat> AutoPlayer::threats() const {
+    std::vector<Threat> out;
+    const EnemyManager* spawner = EnemyManager::instance;
+    const PlayerCol* player = PlayerCol::instance;
+    if (!spawner || !player) return out;
+    const eng::Vec3 me = player->transform().position();
+    const int guns = int(player->ejectorList.size());
+    for (eng::GameObject* child : spawner->transform().children()) {
+        if (child->isDestroyed() || !child->activeInHierarchy()) continue;
+        const Prop* block = child->GetComponent<Prop>();
+        if (!block || block->ifDead) continue;
+        const eng::Vec3 p = child->transform().position();
+        out.push_back({p.x - me.x, p.z - me.z, block->health, propValue(block->ballsEntity, guns)});
+    }
+    return out;
+}
+
+AutoPlayer::Firepower AutoPlayer::firepower() const {
+    Firepower f;
+    const GameController* gc = GameController::instance();
+    const PlayerCol* player = PlayerCol::instance;
+    f.damagePerHit = std::ceil(gc->bulletDamage);
+    f.firingRate = gc->firingRate;
+    f.range = gc->bulletRange - player->transform().position().z;
+    // Blocks move at moveSpeed * 0.1 units a second; all blocks share the template's speed.
+    if (const EnemyManager* spawner = EnemyManager::instance)
+        for (eng::GameObject* child : spawner->transform().children())
+            if (const Prop* block = child->GetComponent<Prop>()) {
+                f.laneSpeed = std::max(std::abs(block->moveSpeed) * 0.1f, 0.1f);
+                break;
+            }
+    for (eng::GameObject* gun : player->ejectorList)
+        f.gunOffsets.push_back(gun->transform().position().x - player->transform().position().x);
+    if (f.gunOffsets.empty()) f.gunOffsets.push_back(0);
+    return f;
+}
+
+void AutoPlayer::Update() {
+    if (finished_) return;
+    eng::World& w = world();
+    if (releaseAt_) {
+        w.input().queue(Kind::Up, *releaseAt_);
+        releaseAt_.reset();
+        return;
+    }
+    GameController* gc = GameController::instance();
+    UIGame* hud = UIGame::instance();
+    if (!gc || !hud || !PlayerCol::instance || !EnemyManager::instance) return;
+
+    if (maxGameSeconds > 0 && w.time().time >= maxGameSeconds) return finish("timeout");
+    if (hud->panelWin && hud->panelWin->activeInHierarchy()) return finish("win");
+
+    // The stand-in advert covers everything until it is over.
+    if (w.Find("AdvertOverlay")) {
+        releasePointer();
+        return;
+    }
+    if (wasDead_ && gc->gameState != GAMESTATE::DEAD) ++report.revives;
+    wasDead_ = gc->gameState == GAMESTATE::DEAD;
+
+    switch (gc->gameState) {
+        case GAMESTATE::PAUSE: handleChoice(); break;
+        case GAMESTATE::DEAD: handleDefeat(); break;
+        case GAMESTATE::BEGIN: steer(); break;
+        default: releasePointer(); break;
+    }
+}
+
+void AutoPlayer::steer() {
+    choiceOpenedAt_ = -1;
+    deathAt_ = -1;
+    reviveAsked_ = false;
+    eng::World& w = world();
+    const PlayerCol* player = PlayerCol::instance;
+    const GameController* gc = GameController::instance();
+    if (gc->bossState == BOSSSTATE::DIE) return releasePointer();
+
+    const float x = player->transform().position().x;
+    target_ = chooseLane(threats(), firepower(), x, player->min_x, player->max_x, maxSteerSpeed);
+    const float dt = std::max(w.time().smoothDeltaTime, 1e-4f);
+    const float step = std::clamp(target_ - x, -maxSteerSpeed * dt, maxSteerSpeed * dt);
+    // The character moves by the finger's motion in screen pixels times frame time times the
+    // drag sensitivity.
+    const float pixels = step / (dt * std::max(player->horizontal_speed, 0.01f));
+
+    const eng::Vec2 screen = w.input().screenSize();
+    const eng::Vec2 rest = designToScreen(w, eng::Vec2(540, kFingerY));
+    if (!held_) {
+        pointer_ = rest;
+        w.input().queue(Kind::Down, pointer_);
+        held_ = true;
+        return;
+    }
+    if (std::abs(pixels) < 0.5f) return;
+    const float next = pointer_.x + pixels;
+    if (next < screen.x * 0.05f || next > screen.x * 0.95f) {
+        // Out of screen: lift the finger and put it down again in the middle.
+        releasePointer();
+        return;
+    }
+    pointer_.x = next;
+    w.input().queue(Kind::Move, pointer_);
+}
+
+void AutoPlayer::releasePointer() {
+    if (!held_) return;
+    world().input().queue(Kind::Up, pointer_);
+    held_ = false;
+}
+
+void AutoPlayer::tap(eng::GameObject* widget) {
+    const eng::Vec2 at = widgetCentre(world(), widget);
+    world().input().queue(Kind::Down, at);
+    releaseAt_ = at;
+}
+
+void AutoPlayer::handleChoice() {
+    releasePointer();
+    UIGame* hud = UIGame::instance();
+    eng::GameObject* panel = hud->PanelPropList;
+    auto* choice = panel && panel->activeInHierarchy() ? panel->GetComponent<PanelPropThree>() : nullptr;
+    if (!choice || choice->propListThree.empty()) return;
+    const double now = world().time().time;
+    if (choiceOpenedAt_ < 0) choiceOpenedAt_ = now;
+    if (now - choiceOpenedAt_ < kReadSeconds) return;
+    const GameController* gc = GameController::instance();
+    const int pick = bestCard(choice->propListThree, gc->bulletDamage, gc->firingRate, gc->bulletRange);
+    if (eng::GameObject* card = panel->Find("props/prop" + std::to_string(std::max(pick, 0)))) tap(card);
+    choiceOpenedAt_ = now;  // a press that did not land is tried again after another look
+}
+
+void AutoPlayer::handleDefeat() {
+    releasePointer();
+    UIGame* hud = UIGame::instance();
+    eng::GameObject* panel = hud->panelGameOver;
+    auto* gameOver = panel && panel->activeInHierarchy() ? panel->GetComponent<UIGameOver>() : nullptr;
+    if (!gameOver) return;
+    const double now = world().time().time;
+    if (deathAt_ < 0) deathAt_ = now;
+    const bool offerShown = gameOver->panelRevive && gameOver->panelRevive->activeInHierarchy();
+    if (offerShown && !reviveAsked_ && report.revives < revivesAllowed && now - deathAt_ >= kReadSeconds) {
+        if (eng::GameObject* button = gameOver->panelRevive->Find("btnRevive")) {
+            tap(button);
+            reviveAsked_ = true;
+        }
+        return;
+    }
+    // The results are final once no advert is on its way.
+    const bool results = gameOver->panelGameOver && gameOver->panelGameOver->activeInHierarchy();
+    if (results && eng::MainThreadQueue::pending() == 0) finish("dead");
+}
+
+void AutoPlayer::finish(const char* result) {
+    finished_ = true;
+    releasePointer();
+    eng::World& w = world();
+    const GameController* gc = GameController::instance();
+    const EnemyManager* spawner = EnemyManager::instance;
+    const UIGame* hud = UIGame::instance();
+    report.result = result;
+    report.bossesBeaten = gc ? gc->enemyId : 0;
+    report.bossCount = spawner ? spawner->levelBossCount : 0;
+    report.merit = gc ? gc->mTitleExp : 0;
+    report.title = hud ? hud->titleLevel : 0;
+    report.gameSeconds = w.time().time;
+    report.frames = w.time().frameCount;
+    if (quitWhenDone) w.requestQuit(0);
+}

@@ -1,0 +1,111 @@
+#include "BattleFixture.h"
+#include "game/battle/Enemy.h"
+
+namespace {
+BallsEntity balls(BALLSTYPE type, int level) { return EnemyManager::makeBallsEntity(level, type); }
+
+int bossesUnder(EnemyManager& spawner) {
+    int n = 0;
+    for (eng::GameObject* child : spawner.transform().children())
+        if (child->name() == "Boss" && !child->isDestroyed()) ++n;
+    return n;
+}
+}  // namespace
+
+class Spawner : public BattleScene {
+protected:
+    // The round's blocks are all created and two are still on the lane.
+    void lastTwoBlocks() {
+        start();
+        run(0.2f);
+        quietLane();
+        spawner().thisRoundPropCount = spawner().createPropCount = 6;
+        a = placeBlock(balls(BALLSTYPE::BOOK_RANGE, 0), 50, eng::Vec3(-3, 1, 30), "prop5");
+        b = placeBlock(balls(BALLSTYPE::BOOK_RANGE, 0), 50, eng::Vec3(3, 1, 30), "prop6");
+        step();
+    }
+    Prop* a = nullptr;
+    Prop* b = nullptr;
+};
+
+TEST_F(Spawner, TheBossComesOnceWhenTheLastTwoBlocksGoInOneFrame) {
+    lastTwoBlocks();
+    const float wave = gc().wave;
+    a->destoryObj();
+    b->destoryObj();
+    EXPECT_TRUE(spawner().IsInvoking("createBoss"));
+    run(1.9f);
+    EXPECT_EQ(bossesUnder(spawner()), 0) << "two seconds after the last block";
+    run(0.2f);
+    EXPECT_EQ(bossesUnder(spawner()), 1);
+    EXPECT_EQ(gc().wave, wave + 1);
+    EXPECT_EQ(gc().gameState, GAMESTATE::BOSS);
+    EXPECT_EQ(gc().bossState, BOSSSTATE::ROAR);
+    EXPECT_EQ(spawner().propIndex, 0) << "block names start again at prop1";
+}
+
+TEST_F(Spawner, ABlockShotAndLeavingInTheSameFrameMakesOneBoss) {
+    lastTwoBlocks();
+    b->destoryObj();
+    const float wave = gc().wave;
+    a->destoryObj();
+    a->destoryObj();  // its lane exit and its breaking, one frame
+    run(2.5f);
+    EXPECT_EQ(bossesUnder(spawner()), 1);
+    EXPECT_EQ(gc().wave, wave + 1);
+}
+
+TEST_F(Spawner, TheBossWaitsForBlocksLeftWhenTheRoundIsNotFullyCreated) {
+    lastTwoBlocks();
+    spawner().createPropCount = 5;
+    a->destoryObj();
+    b->destoryObj();
+    run(3);
+    EXPECT_EQ(bossesUnder(spawner()), 0);
+}
+
+TEST_F(Spawner, NoBlockIsCreatedWhileTheRunIsPausedOrThePlayerIsDead) {
+    start();
+    run(0.2f);
+    for (GAMESTATE held : {GAMESTATE::PAUSE, GAMESTATE::DEAD, GAMESTATE::BOSS}) {
+        const int before = spawner().propIndex;
+        gc().gameState = held;
+        run(spawner().intervalTime * 2);
+        EXPECT_EQ(spawner().propIndex, before) << int(held);
+        gc().gameState = GAMESTATE::BEGIN;
+        step(2);
+        EXPECT_EQ(spawner().propIndex, before + 1) << "the next block comes as soon as the run resumes";
+    }
+}
+
+TEST_F(Spawner, TheFirstRoundBlockComesBeforeTheOpeningFormation) {
+    start();
+    ASSERT_EQ(spawner().transform().childCount(), 1);
+    EXPECT_EQ(spawner().transform().GetChild(0)->name(), "prop1");
+    EXPECT_EQ(spawner().transform().GetChild(0)->transform().localPosition().z, 45);
+    run(0.15f);
+    EXPECT_EQ(spawner().transform().childCount(), 9);  // plus five in the arrowhead and three behind
+}
+
+TEST_F(Spawner, BlockPropsFollowTheirType) {
+    struct Case {
+        BALLSTYPE type;
+        int level;
+        const char* name;
+        float value;
+        int model, shownLevel;
+    } cases[] = {
+        {BALLSTYPE::BOOK_RATE, 2, "攻速+0.05", 0.05f, 2, 2},
+        {BALLSTYPE::BOOK_DAMAGE, 4, "攻击力+3", 3, 4, 4},
+        {BALLSTYPE::BOOK_RANGE, 1, "射程+0.4", 0.4f, 1, 1},
+        {BALLSTYPE::WEAPON_DAOXUAN, 0, "道玄剑", 0, 7, 2},
+        {BALLSTYPE::EMEMY, 3, "功德+6", 6, 0, 3},
+    };
+    for (const Case& c : cases) {
+        const BallsEntity b = EnemyManager::makeBallsEntity(c.level, c.type);
+        EXPECT_EQ(b.ballsName, c.name);
+        EXPECT_FLOAT_EQ(b.ballsAddValue, c.value);
+        EXPECT_EQ(b.ballsModel, c.model);
+        EXPECT_EQ(b.ballsLevel, c.shownLevel);
+    }
+}
