@@ -1,0 +1,355 @@
+// The 3D side of the menu scene: the shrine behind the main menu, the boss stage of the level
+// select 36 units to the left, and the lot tube of the divination to the right.
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "game/foundation/GameConst.h"
+#include "game/menu/MainUI.h"
+#include "game/menu/MenuKit.h"
+#include "game/scenes/MainSceneParts.h"
+
+namespace MainSceneParts {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Material;
+using eng::Mesh;
+using eng::MeshBuilder;
+using eng::Vec3;
+using eng::World;
+using MenuKit::hex;
+using MenuKit::withAlpha;
+
+namespace {
+
+std::shared_ptr<Material> lit(Color color, Color rim = Color::clear(), float rimPower = 3) {
+    auto m = Material::create(eng::ShaderKind::Lit, color);
+    if (rim.a > 0) {
+        m->SetColor("_RimColor", rim);
+        m->SetFloat("_RimPower", rimPower);
+    }
+    return m;
+}
+
+std::shared_ptr<Material> glowMaterial(Color c) { return Material::create(eng::ShaderKind::Additive, c); }
+
+GameObject* meshObject(World& w, const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh,
+                       std::shared_ptr<Material> material, Vec3 localPosition = Vec3(0)) {
+    GameObject* o = w.CreateGameObject(name, parent);
+    o->transform().setLocalPosition(localPosition);
+    o->AddComponent<eng::MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+std::shared_ptr<Mesh> built(MeshBuilder& b, bool flat = true) { return b.build(flat); }
+
+// Rising sparks or flames.
+eng::ParticleSystem* embers(GameObject* o, Color color, float rate, float radius, float speed, float size) {
+    auto* ps = o->AddComponent<eng::ParticleSystem>();
+    ps->loop = true;
+    ps->duration = 2;
+    ps->rateOverTime = rate;
+    ps->shape = eng::ParticleShape::Cone;
+    ps->angle = 12;
+    ps->radius = radius;
+    ps->startSpeed = eng::RandomRange(speed * 0.5f, speed);
+    ps->startLifetime = eng::RandomRange(0.6f, 1.2f);
+    ps->startSize = eng::RandomRange(size * 0.6f, size);
+    ps->startColor = color;
+    ps->endSize = 0.2f;
+    return ps;
+}
+
+void addLantern(World& w, GameObject* parent, Vec3 at) {
+    MeshBuilder b;
+    b.add(MeshBuilder::box(Vec3(0.12f, 1.6f, 0.12f), hex("4A2E1C")), MeshBuilder::translate(0, 0.8f, 0));
+    b.add(MeshBuilder::box(Vec3(0.5f, 0.1f, 0.5f), hex("4A2E1C")), MeshBuilder::translate(0, 1.62f, 0));
+    b.add(MeshBuilder::cone(0.38f, 0.3f, 4, hex("3A2418")), MeshBuilder::translate(0, 2.25f, 0));
+    GameObject* post = meshObject(w, "lantern", parent, built(b), lit(Color::white()), at);
+    MeshBuilder p;
+    p.add(MeshBuilder::cylinder(0.22f, 0.22f, 0.42f, 8, hex("E8452C")));
+    auto paperLook = lit(hex("FF7A4A"), hex("FFD08A"), 1.2f);
+    paperLook->SetColor("_Emission", withAlpha(hex("FF6A2A"), 0.6f));
+    meshObject(w, "paper", post, built(p, false), paperLook, Vec3(0, 1.88f, 0));
+    MeshBuilder h;
+    h.add(MeshBuilder::icoSphere(0.45f, 2));
+    meshObject(w, "halo", post, built(h, false), glowMaterial(withAlpha(hex("FF9A4A"), 0.25f)), Vec3(0, 1.88f, 0));
+}
+
+void addTree(World& w, GameObject* parent, Vec3 at, float scale) {
+    MeshBuilder b;
+    b.add(MeshBuilder::cylinder(0.12f, 0.1f, 0.8f, 6, hex("5C3A1E")), MeshBuilder::translate(0, 0.4f, 0));
+    b.add(MeshBuilder::cone(0.9f, 1.3f, 7, hex("2F6B3A")), MeshBuilder::translate(0, 1.2f, 0));
+    b.add(MeshBuilder::cone(0.7f, 1.1f, 7, hex("3C8A48")), MeshBuilder::translate(0, 1.8f, 0));
+    b.add(MeshBuilder::cone(0.45f, 0.8f, 7, hex("4FA85A")), MeshBuilder::translate(0, 2.35f, 0));
+    GameObject* tree = meshObject(w, "tree", parent, built(b), lit(Color::white(), hex("D8FFB0"), 3), at);
+    tree->transform().setLocalScale(Vec3(scale));
+}
+
+// The shrine courtyard seen behind the main menu, with the hero standing before it.
+void buildShrine(World& w, GameObject* root) {
+    MeshBuilder ground;
+    ground.add(MeshBuilder::plane(60, 40, 1, 1, hex("4E7A4F")), MeshBuilder::translate(0, 0, 10));
+    ground.add(MeshBuilder::box(Vec3(3.2f, 0.06f, 14), hex("B3A58E")), MeshBuilder::translate(0, 0.02f, 6));
+    for (int i = 0; i < 7; ++i)
+        ground.add(MeshBuilder::box(Vec3(3.3f, 0.07f, 0.08f), hex("8F826D")), MeshBuilder::translate(0, 0.03f, float(i) * 2));
+    meshObject(w, "courtyard", root, built(ground), lit(Color::white()));
+
+    MeshBuilder hall;
+    hall.add(MeshBuilder::box(Vec3(7, 0.6f, 4), hex("9C8E7A")), MeshBuilder::translate(0, 0.3f, 12));
+    for (int i = 0; i < 4; ++i)
+        hall.add(MeshBuilder::cylinder(0.18f, 0.18f, 2.6f, 8, hex("A8322B")), MeshBuilder::translate(-2.7f + 1.8f * float(i), 1.9f, 10.6f));
+    hall.add(MeshBuilder::box(Vec3(6.4f, 2.4f, 2.6f), hex("6E2A22")), MeshBuilder::translate(0, 1.9f, 12.6f));
+    hall.add(MeshBuilder::box(Vec3(1.4f, 1.6f, 0.1f), hex("2A1A12")), MeshBuilder::translate(0, 1.4f, 11.28f));
+    hall.add(MeshBuilder::box(Vec3(8, 0.25f, 5), hex("3A3346")), MeshBuilder::translate(0, 3.3f, 12));
+    hall.add(MeshBuilder::cone(5.4f, 1.6f, 4, hex("2E2A3C")), MeshBuilder::place(Vec3(0, 4.2f, 12), Vec3(0, 45, 0), Vec3(1, 1, 0.62f)));
+    hall.add(MeshBuilder::box(Vec3(1.6f, 0.5f, 0.08f), hex("FFD45C")), MeshBuilder::translate(0, 2.8f, 11.2f));
+    meshObject(w, "hall", root, built(hall), lit(Color::white(), hex("FFE0A8"), 3));
+
+    MeshBuilder mountains;
+    const float xs[] = {-22, -12, -3, 8, 18, 27};
+    for (int i = 0; i < 6; ++i)
+        mountains.add(MeshBuilder::cone(7 + float(i % 3) * 2, 9 + float((i * 7) % 5) * 2, 6, i % 2 ? hex("5B6E8C") : hex("4A5A78")),
+                      MeshBuilder::translate(xs[i], 4, 30 + float(i % 2) * 4));
+    meshObject(w, "mountains", root, built(mountains), lit(Color::white(), hex("C8D8FF"), 2));
+
+    addLantern(w, root, Vec3(-2.4f, 0, 3));
+    addLantern(w, root, Vec3(2.4f, 0, 3));
+    addLantern(w, root, Vec3(-2.4f, 0, 8));
+    addLantern(w, root, Vec3(2.4f, 0, 8));
+    for (int i = 0; i < 6; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        addTree(w, root, Vec3(side * (5.5f + float(i % 3)), 0, 4 + float(i) * 2.2f), 1.1f + 0.15f * float(i % 3));
+    }
+
+    // The hero, robed, with a sword on the back, facing the player.
+    MeshBuilder hero;
+    hero.add(MeshBuilder::cylinder(0.42f, 0.26f, 0.95f, 10, hex("3E6FD8")), MeshBuilder::translate(0, 0.48f, 0));
+    hero.add(MeshBuilder::cylinder(0.28f, 0.24f, 0.08f, 10, hex("FFE08A")), MeshBuilder::translate(0, 0.86f, 0));
+    hero.add(MeshBuilder::icoSphere(0.25f, 1, hex("F6D3B3")), MeshBuilder::translate(0, 1.18f, 0));
+    hero.add(MeshBuilder::icoSphere(0.13f, 0, hex("2B2B33")), MeshBuilder::translate(0, 1.45f, 0.04f));
+    hero.add(MeshBuilder::box(Vec3(0.07f, 1.1f, 0.04f), hex("DDE6F0")), MeshBuilder::place(Vec3(0.1f, 1.0f, 0.3f), Vec3(0, 0, 30)));
+    GameObject* heroObj = meshObject(w, "hero", root, built(hero), lit(Color::white(), hex("9FC8FF"), 2.5f), Vec3(0, 0, 2.2f));
+    heroObj->transform().setLocalScale(Vec3(1.2f));
+    heroObj->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    GameObject* aura = w.CreateGameObject("heroAura", heroObj);
+    embers(aura, withAlpha(hex("FFE9A0"), 0.8f), 8, 0.5f, 0.8f, 0.12f);
+}
+
+void buildLevelStage(World& w, GameObject* stage) {
+    MeshBuilder b;
+    b.add(MeshBuilder::plane(40, 30, 1, 1, hex("2B2338")), MeshBuilder::translate(0, -0.01f, 4));
+    b.add(MeshBuilder::cylinder(3.2f, 3.5f, 0.4f, 16, hex("6B6378")), MeshBuilder::translate(0, 0.2f, 0));
+    b.add(MeshBuilder::cylinder(2.6f, 2.6f, 0.06f, 16, hex("8C3A4A")), MeshBuilder::translate(0, 0.42f, 0));
+    // A gate behind the boss.
+    for (int side = -1; side <= 1; side += 2)
+        b.add(MeshBuilder::box(Vec3(0.5f, 6, 0.5f), hex("8E2B24")), MeshBuilder::translate(3.6f * float(side), 3, 3));
+    b.add(MeshBuilder::box(Vec3(9, 0.5f, 0.7f), hex("2E2A3C")), MeshBuilder::translate(0, 6.1f, 3));
+    b.add(MeshBuilder::box(Vec3(8, 0.35f, 0.5f), hex("8E2B24")), MeshBuilder::translate(0, 5.3f, 3));
+    GameObject* arena = meshObject(w, "arena", stage, built(b), lit(Color::white(), hex("FF8A6A"), 2.5f));
+    arena->transform().SetAsFirstSibling();
+    for (int side = -1; side <= 1; side += 2) {
+        MeshBuilder t;
+        t.add(MeshBuilder::cylinder(0.15f, 0.2f, 1.6f, 6, hex("4A3A2A")), MeshBuilder::translate(0, 0.8f, 0));
+        t.add(MeshBuilder::cylinder(0.35f, 0.2f, 0.25f, 8, hex("2E2A3C")), MeshBuilder::translate(0, 1.7f, 0));
+        GameObject* torch = meshObject(w, "torch", stage, built(t), lit(Color::white()), Vec3(2.8f * float(side), 0, -1.2f));
+        GameObject* flame = w.CreateGameObject("flame", torch);
+        flame->transform().setLocalPosition(Vec3(0, 1.8f, 0));
+        embers(flame, withAlpha(hex("FF8A2A"), 1), 30, 0.15f, 1.4f, 0.35f);
+    }
+}
+
+void buildDivineStage(World& w, GameObject* stage) {
+    MeshBuilder room;
+    room.add(MeshBuilder::plane(20, 16, 1, 1, hex("5A3A2A")), MeshBuilder::translate(0, 0, 2));
+    room.add(MeshBuilder::box(Vec3(14, 7, 0.4f), hex("7A2E24")), MeshBuilder::translate(0, 3.5f, 4.5f));
+    room.add(MeshBuilder::box(Vec3(2.6f, 0.12f, 1.6f), hex("6B3F1F")), MeshBuilder::translate(0, 0.55f, 0));
+    room.add(MeshBuilder::box(Vec3(2.4f, 0.55f, 1.4f), hex("8A2B20")), MeshBuilder::translate(0, 0.27f, 0));
+    room.add(MeshBuilder::box(Vec3(3.4f, 1.2f, 0.1f), hex("FFD45C")), MeshBuilder::translate(0, 4.2f, 4.28f));
+    room.add(MeshBuilder::cylinder(0.3f, 0.25f, 0.3f, 10, hex("B08A3A")), MeshBuilder::translate(0.9f, 0.76f, 0.2f));
+    meshObject(w, "altar", stage, built(room), lit(Color::white(), hex("FFC080"), 2.5f));
+    for (int side = -1; side <= 1; side += 2) {
+        MeshBuilder c;
+        c.add(MeshBuilder::cylinder(0.06f, 0.06f, 0.35f, 8, hex("F4F1E8")));
+        GameObject* candle = meshObject(w, "candle", stage, built(c, false), lit(hex("F4F1E8")), Vec3(0.95f * float(side), 0.79f, -0.45f));
+        GameObject* flame = w.CreateGameObject("flame", candle);
+        flame->transform().setLocalPosition(Vec3(0, 0.22f, 0));
+        embers(flame, withAlpha(hex("FFB347"), 1), 14, 0.02f, 0.5f, 0.12f);
+    }
+
+    // The tube and its five sticks, at half size.
+    GameObject* chouqian = w.CreateGameObject("chouqian", stage);
+    chouqian->transform().setLocalPosition(Vec3(0, 0.61f, 0));
+    chouqian->transform().setLocalScale(Vec3(0.5f));
+    MeshBuilder tube;
+    tube.add(MeshBuilder::cylinder(0.5f, 0.45f, 2.2f, 14, hex("A8322B")), MeshBuilder::translate(0, 1.1f, 0));
+    tube.add(MeshBuilder::torus(0.49f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 1.9f, 0));
+    tube.add(MeshBuilder::torus(0.5f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 0.3f, 0));
+    meshObject(w, "pr_qiantong", chouqian, built(tube), lit(Color::white(), hex("FFD08A"), 2));
+    MeshBuilder stickShape;
+    stickShape.add(MeshBuilder::box(Vec3(0.16f, 2.4f, 0.05f), hex("E2C07A")));
+    stickShape.add(MeshBuilder::box(Vec3(0.17f, 0.25f, 0.06f), hex("C0392B")), MeshBuilder::translate(0, 1.1f, 0));
+    auto stickMesh = built(stickShape);
+    auto stickMaterial = lit(Color::white(), hex("FFF0C0"), 2.5f);
+    MeshBuilder plateShape;
+    plateShape.add(MeshBuilder::quad(0.14f, 1.3f));
+    auto plateMesh = built(plateShape, false);
+    const float xs[5] = {-0.22f, -0.1f, 0.02f, 0.14f, 0.24f};
+    const float zs[5] = {0.05f, -0.12f, 0.1f, -0.06f, 0.12f};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* stick = meshObject(w, "qian" + std::to_string(i), chouqian, stickMesh, stickMaterial,
+                                       Vec3(xs[i], 1.0f + 0.04f * float(i % 3), zs[i]));
+        // The word faces away from the camera until the stick turns round.
+        GameObject* plate = meshObject(w, "pr_qian_word", stick, plateMesh, Material::create(eng::ShaderKind::Unlit),
+                                       Vec3(0, 0.2f, 0.03f));
+        plate->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    }
+
+    // The light behind the stick when it stands before the camera.
+    MeshBuilder glowQuad;
+    glowQuad.add(MeshBuilder::quad(3.2f, 3.2f));
+    auto glow = Material::create(eng::ShaderKind::Additive, withAlpha(hex("FFB347"), 0.9f));
+    glow->setMainTexture(MenuKit::glow(Color::white()));
+    GameObject* bg = meshObject(w, "chouQianBg", stage, built(glowQuad, false), glow, Vec3(0.035f, 1.75f, -0.9f));
+    bg->transform().setLocalEulerAngles(Vec3(MainUI::divineViewPitch, 0, 0));
+    bg->SetActive(false);
+}
+
+// 1..99 in Chinese numerals, as lots are numbered.
+std::string lotNumber(int n) {
+    static const char* digits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    if (n < 10) return digits[n];
+    return std::string(n >= 20 ? digits[n / 10] : "") + "十" + digits[n % 10];
+}
+
+}  // namespace
+
+Stages buildStages(World& w) {
+    Stages s;
+    s.camera = w.CreateGameObject("Main Camera");
+    s.camera->transform().setLocalPosition(MainUI::menuViewPosition);
+    s.camera->transform().setLocalEulerAngles(Vec3(MainUI::menuViewPitch, 0, 0));
+    auto* camera = s.camera->AddComponent<eng::Camera>();
+    camera->fieldOfView = 60;
+    camera->backgroundColor = hex("2C3E66");
+
+    GameObject* sun = w.CreateGameObject("Directional Light");
+    sun->transform().setLocalEulerAngles(Vec3(48, -30, 0));
+    auto* light = sun->AddComponent<eng::Light>();
+    light->color = hex("FFE8C8");
+    light->ambient = hex("5A5E7A");
+
+    buildShrine(w, w.CreateGameObject("Shrine"));
+
+    s.cjLevel = w.CreateGameObject("cjLevel");
+    s.cjLevel->transform().setLocalPosition(Vec3(-36, 0, 3));
+    buildLevelStage(w, s.cjLevel);
+
+    s.cjDivine = w.CreateGameObject("CjDivine");
+    s.cjDivine->transform().setLocalPosition(Vec3(14.085f, 0, 9.445f));
+    buildDivineStage(w, s.cjDivine);
+    return s;
+}
+
+std::vector<eng::Prefab> floorBossModels() {
+    struct Look {
+        const char* skin;
+        const char* dark;
+        const char* eye;
+        int shape;
+    };
+    static const Look looks[10] = {
+        {"8C6B4F", "4A3526", "FFE066", 0}, {"6F8FAF", "2F4A6B", "FF5C5C", 1}, {"F2A0C0", "B0406A", "FFF2A0", 2},
+        {"C0452E", "6B1E12", "FFD45C", 3}, {"4FA86A", "22583A", "FF7A3A", 4}, {"5C4A8C", "2A1E4F", "7CF2FF", 1},
+        {"A87A3A", "5A3A12", "FF4040", 3}, {"3A3A4A", "1A1A24", "FF2A2A", 0}, {"D8D0C0", "8A7E6A", "5CE0FF", 2},
+        {"B02A4A", "4A0A1E", "FFE066", 4},
+    };
+    std::vector<eng::Prefab> list;
+    for (int f = 0; f < 10; ++f) {
+        const Look& k = looks[f];
+        const Color skin = hex(k.skin), dark = hex(k.dark), eye = hex(k.eye);
+        MeshBuilder b;
+        switch (k.shape) {
+            case 0:  // a squat beast
+                b.add(MeshBuilder::icoSphere(0.8f, 1, skin), MeshBuilder::place(Vec3(0, 0.8f, 0), Vec3(0), Vec3(1.1f, 0.9f, 1)));
+                b.add(MeshBuilder::icoSphere(0.5f, 1, skin), MeshBuilder::translate(0, 1.6f, -0.2f));
+                b.add(MeshBuilder::cone(0.15f, 0.45f, 5, dark), MeshBuilder::place(Vec3(-0.3f, 2.05f, -0.2f), Vec3(0, 0, 20)));
+                b.add(MeshBuilder::cone(0.15f, 0.45f, 5, dark), MeshBuilder::place(Vec3(0.3f, 2.05f, -0.2f), Vec3(0, 0, -20)));
+                break;
+            case 1:  // a winged raptor
+                b.add(MeshBuilder::cone(0.6f, 1.6f, 6, skin), MeshBuilder::translate(0, 0.9f, 0));
+                b.add(MeshBuilder::icoSphere(0.4f, 1, skin), MeshBuilder::translate(0, 1.9f, 0));
+                b.add(MeshBuilder::cone(0.12f, 0.4f, 4, hex("FFD45C")), MeshBuilder::place(Vec3(0, 1.85f, -0.45f), Vec3(-90, 0, 0)));
+                b.add(MeshBuilder::box(Vec3(1.6f, 0.1f, 0.7f), dark), MeshBuilder::place(Vec3(-1.0f, 1.4f, 0.1f), Vec3(0, 0, 25)));
+                b.add(MeshBuilder::box(Vec3(1.6f, 0.1f, 0.7f), dark), MeshBuilder::place(Vec3(1.0f, 1.4f, 0.1f), Vec3(0, 0, -25)));
+                break;
+            case 2:  // a fox spirit with tails
+                b.add(MeshBuilder::icoSphere(0.6f, 1, skin), MeshBuilder::place(Vec3(0, 0.9f, 0), Vec3(0), Vec3(0.9f, 1.1f, 0.9f)));
+                b.add(MeshBuilder::icoSphere(0.42f, 1, skin), MeshBuilder::translate(0, 1.75f, -0.1f));
+                b.add(MeshBuilder::cone(0.14f, 0.4f, 4, dark), MeshBuilder::translate(-0.22f, 2.2f, -0.1f));
+                b.add(MeshBuilder::cone(0.14f, 0.4f, 4, dark), MeshBuilder::translate(0.22f, 2.2f, -0.1f));
+                for (int t = 0; t < 5; ++t)
+                    b.add(MeshBuilder::cone(0.16f, 1.3f, 5, t % 2 ? dark : skin),
+                          MeshBuilder::place(Vec3(-0.6f + 0.3f * float(t), 1.3f, 0.55f), Vec3(-35, 0, -40 + 20 * float(t))));
+                break;
+            case 3:  // a horned ogre
+                b.add(MeshBuilder::box(Vec3(1.3f, 1.2f, 0.9f), skin), MeshBuilder::translate(0, 0.9f, 0));
+                b.add(MeshBuilder::box(Vec3(0.8f, 0.65f, 0.7f), skin), MeshBuilder::translate(0, 1.85f, 0));
+                b.add(MeshBuilder::cone(0.14f, 0.55f, 5, dark), MeshBuilder::place(Vec3(-0.35f, 2.35f, 0), Vec3(0, 0, 25)));
+                b.add(MeshBuilder::cone(0.14f, 0.55f, 5, dark), MeshBuilder::place(Vec3(0.35f, 2.35f, 0), Vec3(0, 0, -25)));
+                b.add(MeshBuilder::box(Vec3(0.35f, 0.3f, 0.35f), dark), MeshBuilder::translate(-0.4f, 0.15f, 0));
+                b.add(MeshBuilder::box(Vec3(0.35f, 0.3f, 0.35f), dark), MeshBuilder::translate(0.4f, 0.15f, 0));
+                break;
+            default:  // a many-headed serpent
+                for (int i = 0; i < 4; ++i)
+                    b.add(MeshBuilder::icoSphere(0.55f - 0.06f * float(i), 1, i % 2 ? dark : skin),
+                          MeshBuilder::translate(0.3f * std::sin(float(i) * 1.7f), 0.45f + 0.5f * float(i), 0.1f * float(i)));
+                for (int h = -1; h <= 1; ++h)
+                    b.add(MeshBuilder::icoSphere(0.28f, 1, skin), MeshBuilder::translate(0.55f * float(h), 2.4f - 0.2f * std::abs(float(h)), -0.1f));
+                break;
+        }
+        const float eyeY = k.shape == 1 ? 1.95f : k.shape == 4 ? 2.45f : k.shape == 3 ? 1.9f : 1.7f;
+        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(-0.15f, eyeY, -0.45f));
+        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(0.15f, eyeY, -0.45f));
+        auto mesh = b.build(true);
+        auto material = lit(Color::white(), GameConst::getEnemyColor(f / 2 + 1), 2);
+        list.push_back([mesh, material](World& w, GameObject* parent) {
+            GameObject* root = w.CreateGameObject("boss", parent);
+            root->transform().setLocalPosition(Vec3(0, 0.45f, 0));
+            root->transform().setLocalScale(Vec3(1.35f));
+            GameObject* model = w.CreateGameObject("model", root);
+            GameObject* body = meshObject(w, "body", model, mesh, material);
+            auto* anim = model->AddComponent<eng::Animator>();
+            anim->addState({"main", 2.0f, true, ""});
+            eng::Transform* t = &body->transform();
+            anim->driver = [t](eng::Animator& a, float) {
+                const float p = a.phase() * 6.2831853f;
+                t->setLocalPosition(Vec3(0, 0.06f * std::sin(p), 0));
+                t->setLocalEulerAngles(Vec3(0, 12 * std::sin(p * 0.5f), 3 * std::sin(p)));
+            };
+            return root;
+        });
+    }
+    return list;
+}
+
+std::vector<std::shared_ptr<eng::Texture>> lotWordTextures(int count) {
+    std::vector<std::shared_ptr<eng::Texture>> list;
+    for (int i = 0; i < count; ++i) {
+        auto t = eng::Texture::create(64, 512);
+        t->fillRoundedRect(0, 0, 64, 512, 10, hex("C0392B"));
+        t->fillRoundedRect(5, 5, 54, 502, 8, hex("E2C07A"));
+        list.push_back(MenuKit::withCaption(t, "第" + lotNumber(i + 1) + "签", 40, hex("8A1C12"), true));
+    }
+    return list;
+}
+
+}  // namespace MainSceneParts

@@ -1,0 +1,75 @@
+#pragma once
+// The pieces buildMainScene puts together, one file each: the 3D stages, the pictures, the
+// sounds and the screens.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace eng {
+class Animator;
+class AudioClip;
+class GameObject;
+class Texture;
+}  // namespace eng
+
+namespace MainSceneParts {
+
+// --- 3D (MainScene3D.cpp) ---
+struct Stages {
+    eng::GameObject* camera = nullptr;
+    eng::GameObject* cjLevel = nullptr;   // the boss stage of the level select
+    eng::GameObject* cjDivine = nullptr;  // the divination stage
+};
+Stages buildStages(eng::World& w);
+// Boss models by floor 0..9: a root whose first child carries an Animator with a state "main".
+std::vector<eng::Prefab> floorBossModels();
+// Word plates of the lots by divineId.
+std::vector<std::shared_ptr<eng::Texture>> lotWordTextures(int count);
+
+// --- pictures (MainScenePictures.cpp) ---
+std::vector<eng::Color> levelColors();
+std::vector<std::shared_ptr<eng::Texture>> titlePictures();
+std::vector<std::shared_ptr<eng::Texture>> bookIcons();
+std::vector<std::shared_ptr<eng::Texture>> weaponIcons();
+std::vector<std::shared_ptr<eng::Texture>> chestButtonPictures();
+std::vector<std::shared_ptr<eng::Texture>> floorBadges();
+std::vector<std::shared_ptr<eng::Texture>> lotGradePictures();
+std::vector<std::shared_ptr<eng::Texture>> recordIcons();
+std::shared_ptr<eng::Texture> advertIcon();
+
+// --- sound (MainSceneSounds.cpp) ---
+// One synthesised clip per clip name the game knows.
+std::vector<std::shared_ptr<eng::AudioClip>> gameClips();
+
+// --- screens (MainSceneScreens.cpp, MainSceneMenu.cpp) ---
+// A chest drawn in the UI, lid and all, with an Animator whose state "BoxOpen" opens it.
+eng::Animator* buildUiChest(eng::World& w, eng::GameObject* parent, eng::Vec2 position, float scale);
+// The toast template: a rounded label "txtTips" with ShowTips.
+eng::Prefab toastTemplate();
+// A prop card: "txtName", "txtInfo", "icon" and "plStars" with stars "star0".."star<stars-1>".
+eng::GameObject* buildPropCard(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
+                               int stars);
+eng::Prefab starTemplate();
+// Three PanelPropDivine panels in a row, one per blessing.
+eng::GameObject* buildBlessingPanels(eng::World& w, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position);
+// The screen recording panel (PanelRecord) with its button "BtnRecord".
+eng::GameObject* buildRecordPanel(eng::World& w, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position);
+
+// The menu canvas's screens. Each returns its root; all but the menu start hidden.
+struct Screens {
+    eng::GameObject* menu = nullptr;
+    eng::GameObject* openBox = nullptr;
+    eng::GameObject* level = nullptr;
+    eng::GameObject* divine = nullptr;
+    eng::GameObject* rank = nullptr;
+    eng::GameObject* setting = nullptr;
+    eng::GameObject* cadpa = nullptr;
+    eng::GameObject* baoXiang = nullptr;
+};
+// lotCount: how many lot word plates to draw (one per divineId).
+Screens buildScreens(eng::World& w, eng::GameObject* canvas, const Stages& stages, int lotCount);
+
+}  // namespace MainSceneParts

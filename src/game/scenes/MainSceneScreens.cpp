@@ -1,0 +1,487 @@
+// The screens of the menu canvas, with their buttons bound to the menu classes' handlers.
+// Buttons keep the names their screens look up; the others are named after their handler.
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/foundation/GameConst.h"
+#include "game/foundation/PassData.h"
+#include "game/foundation/UIProp.h"
+#include "game/menu/MainUI.h"
+#include "game/menu/MenuKit.h"
+#include "game/menu/PanelChouQian.h"
+#include "game/menu/PanelDivine.h"
+#include "game/menu/PanelLevel.h"
+#include "game/menu/PanelOpenBaoxiang.h"
+#include "game/menu/PanelSetting.h"
+#include "game/menu/RankManager.h"
+#include "game/menu/RankScrollView.h"
+#include "game/scenes/MainSceneParts.h"
+
+namespace MainSceneParts {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+using eng::World;
+using MenuKit::hex;
+using MenuKit::Palette;
+using MenuKit::withAlpha;
+
+namespace {
+
+const Vec2 kTop(0.5f, 1), kBottom(0.5f, 0), kCentre(0.5f, 0.5f), kTopLeft(0, 1), kTopRight(1, 1);
+
+template <class F>
+eng::Button* bind(eng::Button* button, F handler) {
+    button->onClick.AddListener(handler);
+    return button;
+}
+
+// A round icon button with a caption under it, for the menu's side columns.
+eng::Button* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
+                         const std::string& glyph, const std::string& caption, Color fill) {
+    GameObject* o = MenuKit::node(w, name, parent, anchor, position, Vec2(140, 170));
+    MenuKit::image(o, Color(1, 1, 1, 0), nullptr, true);
+    MenuKit::picture(w, "Icon", o, Vec2(0, 20), Vec2(124, 124), Color::white(), MenuKit::disc(fill, Palette::panelEdge()));
+    MenuKit::text(w, "Glyph", o, Vec2(0, 20), Vec2(120, 110), glyph, 54, Palette::ink());
+    MenuKit::text(w, "Text", o, Vec2(0, -62), Vec2(160, 44), caption, 32, Palette::ink());
+    return o->AddComponent<eng::Button>();
+}
+
+eng::Text* heading(World& w, GameObject* parent, Vec2 position, const std::string& str, int size = 64) {
+    return MenuKit::text(w, "txtHeading", parent, position, Vec2(900, 90), str, size, Palette::gold());
+}
+
+// ---------------------------------------------------------------- main menu
+
+GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
+    GameObject* menu = MenuKit::stretched(w, "MainUI", canvas);
+
+    GameObject* avatar = MenuKit::node(w, "avator", menu, kTopLeft, Vec2(120, -140), Vec2(170, 170));
+    MenuKit::image(avatar, Color::white(), MenuKit::disc(hex("2A2440"), Palette::panelEdge(), 128));
+    MenuKit::picture(w, "title", avatar, Vec2(0), Vec2(140, 140), Color::white());
+    GameObject* info = MenuKit::panel(w, "levelInfo", menu, Vec2(0), Vec2(520, 100));
+    info->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
+    info->transform().setLocalPosition(Vec3(480, -140, 0));
+    info->GetComponent<eng::Image>()->raycastTarget = false;
+    MenuKit::text(w, "txtLevel", info, Vec2(0), Vec2(500, 90), "正在挑战第一层", 44, Palette::gold());
+    MenuKit::text(w, "txtGameName", menu, Vec2(0, 0), Vec2(800, 120), "斩妖 · 积功德", 84, hex("FFE9B0"))
+        ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTop);
+    menu->Find("txtGameName")->transform().setLocalPosition(Vec3(0, -330, 0));
+
+    // Right column.
+    eng::Button* setting = roundButton(w, "btnSetting", menu, kTopRight, Vec2(-100, -150), "⚙", "设置", Palette::grey());
+    eng::Button* rank = roundButton(w, "btnRank", menu, kTopRight, Vec2(-100, -340), "榜", "排行榜", hex("B8862E"));
+    eng::Button* share = roundButton(w, "btnShare", menu, kTopRight, Vec2(-100, -530), "享", "分享", Palette::jade());
+    eng::Button* more = roundButton(w, "btnMoreGame", menu, kTopRight, Vec2(-100, -720), "游", "更多游戏", hex("3E6FD8"));
+    // Left column.
+    eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -400), "签", "求签", Palette::red());
+    MenuKit::text(w, "txtDivineCount", qifu->gameObject(), Vec2(0, -100), Vec2(200, 40), "获得奖励", 28, hex("9CFFB0"));
+    eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -620), "桌", "添加桌面", hex("8E44AD"));
+    GameObject* badge = MenuKit::node(w, "txtDesktop", desktop->gameObject(), kCentre, Vec2(48, 70), Vec2(110, 44));
+    MenuKit::image(badge, Color::white(), MenuKit::rounded(hex("E74C3C"), hex("FFD0C0"), 48, 20))->type = eng::ImageType::Sliced;
+    badge->AddComponent<eng::Text>();
+    {
+        auto* t = badge->GetComponent<eng::Text>();
+        t->setText("送5签");
+        t->fontSize = 28;
+        t->color = Palette::ink();
+    }
+    eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -840), "到", "签到", hex("C0703A"));
+    eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1060), "12+", "适龄提示", hex("2E8B57"));
+    cadpa->gameObject()->Find("Glyph")->GetComponent<eng::Text>()->fontSize = 44;
+
+    // The held props.
+    GameObject* myProps = MenuKit::node(w, "myProps", menu, kBottom, Vec2(0, 600), Vec2(1020, 170));
+    const auto books = bookIcons();
+    for (int i = 0; i < MainUI::maxProps; ++i) {
+        GameObject* slot = MenuKit::panel(w, "bgMyProp" + std::to_string(i), myProps, Vec2(float(i - 1) * 340, 0), Vec2(320, 160));
+        slot->GetComponent<eng::Image>()->raycastTarget = false;
+        MenuKit::text(w, "txtEmpty", slot, Vec2(0), Vec2(300, 60), "空宝物位", 32, withAlpha(Palette::ink(), 0.35f));
+        MenuKit::picture(w, "iconProp", slot, Vec2(-100, 0), Vec2(100, 100), Color::white(), books[0])
+            ->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropTitle", slot, Vec2(50, 30), Vec2(210, 50), "", 32, Palette::ink())->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropInfo", slot, Vec2(50, -30), Vec2(210, 50), "", 28, hex("D8E8FF"))->gameObject()->SetActive(false);
+    }
+
+    // The chest button with its picture, the three-card chest and the start button.
+    eng::Button* open = MenuKit::button(w, "btnOpen", menu, Vec2(0), Vec2(480, 140), "获得宝物", hex("B5651D"), 48);
+    open->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    open->transform().setLocalPosition(Vec3(-230, 400, 0));
+    open->gameObject()->Find("Text")->transform().setLocalPosition(Vec3(50, 0, 0));
+    const auto chestPictures = chestButtonPictures();
+    MenuKit::picture(w, "Image", open->gameObject(), Vec2(-165, 0), Vec2(110, 110), Color::white(), chestPictures[0]);
+    eng::Button* baoXiang = MenuKit::button(w, "btnBaoXiang", menu, Vec2(0), Vec2(400, 140), "三选一宝箱", hex("6C3483"), 44);
+    baoXiang->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    baoXiang->transform().setLocalPosition(Vec3(270, 400, 0));
+    eng::Button* start = MenuKit::button(w, "btnStart", menu, Vec2(0), Vec2(640, 170), "开始挑战", Palette::red(), 64);
+    start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    start->transform().setLocalPosition(Vec3(0, 200, 0));
+    start->gameObject()->SetActive(false);
+    MenuKit::text(w, "txtHint", menu, Vec2(0), Vec2(900, 50), "先打开宝箱获得宝物，再去降妖除魔", 32, withAlpha(Palette::ink(), 0.8f))
+        ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    menu->Find("txtHint")->transform().setLocalPosition(Vec3(0, 120, 0));
+
+    ui = menu->AddComponent<MainUI>();
+    ui->myProps = myProps;
+    ui->btnOpenBoxSprite = chestPictures;
+    bind(setting, [ui] { ui->btnSettingClick(); });
+    bind(rank, [ui] { ui->btnRankClick(); });
+    bind(share, [ui] { ui->btnShareClick(); });
+    bind(more, [ui] { ui->btnMoreGameClick(); });
+    bind(qifu, [ui] { ui->btnDivineClick(); });
+    bind(desktop, [ui] { ui->btnDesktopClick(); });
+    bind(qiandao, [ui] { ui->btnQianDaoClick(); });
+    bind(cadpa, [ui] { ui->btnCadpaClick(); });
+    bind(open, [ui] { ui->btnOpenBox(); });
+    bind(baoXiang, [ui] { ui->btnBaoXiangClick(); });
+    bind(start, [ui] { ui->btnStartClick(); });
+    return menu;
+}
+
+// ---------------------------------------------------------------- chest overlay
+
+GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
+    GameObject* overlay = MenuKit::stretched(w, "PanelOpenBox", canvas);
+    MenuKit::image(MenuKit::stretched(w, "bg", overlay), Color(0, 0, 0, 0), nullptr, true);
+    ui->animtor = buildUiChest(w, overlay, Vec2(0, 560), 1.2f);
+
+    GameObject* card = MenuKit::node(w, "panelProp", overlay, kCentre, Vec2(0, -220), Vec2(760, 820));
+    eng::Image* cardBg = MenuKit::image(MenuKit::stretched(w, "propBg", card), Color::white(),
+                                        MenuKit::rounded(hex("FFFFFF"), hex("FFFFFF"), 64, 26), true);
+    cardBg->type = eng::ImageType::Sliced;
+    cardBg->border = {24, 24, 24, 24};
+    GameObject* inner = MenuKit::panel(w, "propInner", card, Vec2(0, 40), Vec2(720, 700));
+    inner->GetComponent<eng::Image>()->raycastTarget = false;
+    heading(w, inner, Vec2(0, 290), "获得宝物", 56);
+    GameObject* prop = MenuKit::node(w, "prop", inner, kCentre, Vec2(0, 40), Vec2(660, 400));
+    MenuKit::picture(w, "iconBg", prop, Vec2(0, 90), Vec2(200, 200), Color::white(), MenuKit::disc(hex("3E3658"), hex("5A5078")));
+    MenuKit::picture(w, "icon", prop, Vec2(0, 90), Vec2(170, 170), Color::white());
+    MenuKit::text(w, "txtName", prop, Vec2(0, -40), Vec2(640, 70), "", 52, Palette::ink());
+    MenuKit::text(w, "txtInfo", prop, Vec2(0, -110), Vec2(640, 60), "", 40, hex("D8E8FF"));
+    GameObject* stars = MenuKit::node(w, "plStars", prop, kCentre, Vec2(0, -175), Vec2(300, 50));
+    const eng::Prefab star = starTemplate();
+    for (int i = 0; i < GameConst::PROP_LEVEL_COUNT; ++i) {
+        GameObject* s = star(w, stars);
+        s->setName("star" + std::to_string(i));
+        s->GetComponent<eng::UIRect>()->size = Vec2(46, 46);
+        s->transform().setLocalPosition(Vec3(float(i - 2) * 54, 0, 0));
+    }
+    auto* binder = prop->AddComponent<UIProp>();
+    binder->bookIconList = bookIcons();
+    binder->weaponIconList = weaponIcons();
+    binder->titleColorList = levelColors();
+    MenuKit::text(w, "txtChangeTips", inner, Vec2(0, -200), Vec2(680, 50), "看广告可以刷新出更高品质的宝物", 32,
+                  hex("9CFFB0"));
+    eng::Button* change = MenuKit::button(w, "btnPropChange", inner, Vec2(-170, -285), Vec2(300, 110), "刷新品质", Palette::jade(), 42);
+    MenuKit::picture(w, "imgAdIcon", change->gameObject(), Vec2(-120, 35), Vec2(56, 56), Color::white(), advertIcon());
+    eng::Button* take = MenuKit::button(w, "btnPropClose", inner, Vec2(170, -285), Vec2(300, 110), "收下", Palette::red(), 46);
+    card->SetActive(false);
+    overlay->SetActive(false);
+
+    bind(change, [ui] { ui->btnPropChangeClick(); });
+    bind(take, [ui] { ui->btnPropCloseClick(); });
+    ui->PanelOpenBox = overlay;
+    ui->panelProp = card;
+    return overlay;
+}
+
+// ---------------------------------------------------------------- level select
+
+GameObject* buildLevel(World& w, GameObject* canvas, const Stages& stages) {
+    GameObject* screen = MenuKit::stretched(w, "PanelLevel", canvas);
+    auto* level = screen->AddComponent<PanelLevel>();
+    GameObject* top = MenuKit::node(w, "top", screen, kTop, Vec2(0, -250), Vec2(900, 300));
+    level->txtCengShu = MenuKit::text(w, "txtCengShu", top, Vec2(0, 60), Vec2(800, 110), "第一层", 96, Palette::gold());
+    level->txtBossName = MenuKit::text(w, "txtBossName", top, Vec2(0, -60), Vec2(800, 90), "", 64, Palette::ink());
+
+    GameObject* card = MenuKit::panel(w, "infoPanel", screen, Vec2(0), Vec2(980, 420));
+    card->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    card->transform().setLocalPosition(Vec3(0, 640, 0));
+    level->txtInfo = MenuKit::text(w, "txtInfo", card, Vec2(90, 95), Vec2(760, 180), "", 38, Palette::ink(),
+                                   eng::TextAnchor::UpperLeft);
+    GameObject* badgeFrame = MenuKit::node(w, "xiangfuBg", card, kCentre, Vec2(-360, 90), Vec2(160, 160));
+    MenuKit::image(badgeFrame, Color::white(), MenuKit::disc(hex("2A2440"), Palette::panelEdge(), 128));
+    MenuKit::picture(w, "imgXiangfu", badgeFrame, Vec2(0), Vec2(130, 130), Color::white());
+    MenuKit::text(w, "txtXiangFu", card, Vec2(0, -120), Vec2(900, 70), "", 44, hex("9CFFB0"));
+
+    eng::Button* prev = MenuKit::button(w, "btnPrev", screen, Vec2(0), Vec2(130, 200), "‹", Palette::grey(), 96);
+    prev->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(0, 0.5f));
+    prev->transform().setLocalPosition(Vec3(90, 100, 0));
+    eng::Button* next = MenuKit::button(w, "btnNext", screen, Vec2(0), Vec2(130, 200), "›", Palette::grey(), 96);
+    next->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(1, 0.5f));
+    next->transform().setLocalPosition(Vec3(-90, 100, 0));
+    eng::Button* start = MenuKit::button(w, "btnStart", screen, Vec2(0), Vec2(640, 170), "开始挑战", Palette::red(), 64);
+    start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    start->transform().setLocalPosition(Vec3(0, 250, 0));
+    eng::Button* back = MenuKit::button(w, "btnBack", screen, Vec2(0), Vec2(200, 100), "返回", Palette::grey(), 44);
+    back->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
+    back->transform().setLocalPosition(Vec3(130, -90, 0));
+
+    level->levelsEnemyList = floorBossModels();
+    level->cjLevel = stages.cjLevel;
+    level->btnPrev = prev->gameObject();
+    level->btnNext = next->gameObject();
+    level->btnStart = start->gameObject();
+    level->xfList = floorBadges();
+    bind(prev, [level] { level->btnPrevClick(); });
+    bind(next, [level] { level->btnNextClick(); });
+    bind(start, [level] { level->btnStartClick(); });
+    bind(back, [level] { level->btnBackClick(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+// ---------------------------------------------------------------- divination
+
+GameObject* buildDivine(World& w, GameObject* canvas, const Stages& stages, GameObject* menu, int lotCount) {
+    GameObject* screen = MenuKit::stretched(w, "PanelDivine", canvas);
+    heading(w, screen, Vec2(0), "求签问卦", 80)->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTop);
+    screen->Find("txtHeading")->transform().setLocalPosition(Vec3(0, -110, 0));
+    buildBlessingPanels(w, screen, kTop, Vec2(0, -260));
+    eng::Button* back = MenuKit::button(w, "btnMain", screen, Vec2(0), Vec2(200, 100), "返回", Palette::grey(), 44);
+    back->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
+    back->transform().setLocalPosition(Vec3(130, -110, 0));
+
+    GameObject* block = MenuKit::node(w, "plChouQian", screen, kBottom, Vec2(0, 330), Vec2(700, 260));
+    eng::Button* draw = MenuKit::button(w, "btnChouQian", block, Vec2(0), Vec2(600, 180), "", Palette::red(), 60);
+    GameObject* drawObject = draw->gameObject();
+    drawObject->Find("Text")->setName("txtBtnQiuQIan");
+    drawObject->Find("txtBtnQiuQIan")->GetComponent<eng::Text>()->setText("求 签");
+    MenuKit::text(w, "txtBtnNowQiuQIan", drawObject, Vec2(30, 35), Vec2(400, 70), "看广告求签", 50, Palette::ink());
+    MenuKit::text(w, "txtNextDivine", drawObject, Vec2(-60, -45), Vec2(260, 50), "免费倒计时", 30, withAlpha(Palette::ink(), 0.85f));
+    MenuKit::text(w, "txtDivineTitle", drawObject, Vec2(130, -45), Vec2(180, 50), "", 34, hex("9CFFB0"));
+    MenuKit::picture(w, "imgAdIcon", drawObject, Vec2(-200, 35), Vec2(70, 70), Color::white(), advertIcon());
+    MenuKit::text(w, "txtDivineHint", block, Vec2(0, -125), Vec2(900, 50), "上上签可得十分钟祝福：功德双倍、攻击力+1、攻速+0.1", 28,
+                  withAlpha(Palette::ink(), 0.8f));
+    block->AddComponent<PanelChouQian>();
+
+    GameObject* result = MenuKit::panel(w, "plResult", screen, Vec2(0), Vec2(940, 640));
+    result->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    result->transform().setLocalPosition(Vec3(0, 400, 0));
+    GameObject* frame = MenuKit::node(w, "SxBg", result, kCentre, Vec2(0, 230), Vec2(300, 150));
+    MenuKit::picture(w, "imgSxQIan", frame, Vec2(0), Vec2(280, 140), Color::white());
+    MenuKit::text(w, "txtWord", result, Vec2(0, 90), Vec2(880, 110), "", 44, Palette::gold());
+    MenuKit::text(w, "txtInfo", result, Vec2(0, -40), Vec2(860, 140), "", 36, Palette::ink());
+    eng::Button* ok = MenuKit::button(w, "btnOK", result, Vec2(0, -220), Vec2(400, 120), "收下签文", Palette::red(), 48);
+    result->SetActive(false);
+
+    auto* divine = screen->AddComponent<PanelDivine>();
+    divine->mCamera = stages.camera;
+    divine->CjDivine = stages.cjDivine;
+    divine->MainUI = menu;
+    divine->sxQianList = lotGradePictures();
+    divine->textureList = lotWordTextures(lotCount);
+    bind(draw, [divine] { divine->btnChouQianClick(); });
+    bind(ok, [divine] { divine->btnOkClick(); });
+    bind(back, [divine] { divine->btnMainClick(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+// ---------------------------------------------------------------- leaderboard
+
+eng::Prefab rankRowTemplate() {
+    auto look = MenuKit::rounded(hex("9A94B8"), hex("D8D0F0"), 64, 20);
+    return [look](World& w, GameObject* parent) {
+        GameObject* row = MenuKit::node(w, "rankRow", parent, kTop, Vec2(0), Vec2(820, 110), Vec2(0.5f, 1));
+        eng::Image* bg = MenuKit::image(MenuKit::stretched(w, "bg", row), Color::white(), look);
+        bg->type = eng::ImageType::Sliced;
+        bg->border = {22, 22, 22, 22};
+        MenuKit::text(w, "rank", row, Vec2(-350, 0), Vec2(90, 90), "", 48, Palette::ink());
+        MenuKit::picture(w, "title", row, Vec2(-240, 0), Vec2(90, 90), Color::white());
+        MenuKit::text(w, "txtName", row, Vec2(-20, 0), Vec2(320, 90), "", 42, Palette::ink(), eng::TextAnchor::MiddleLeft);
+        MenuKit::text(w, "txtZhanLi", row, Vec2(300, 0), Vec2(200, 90), "", 42, Palette::gold(), eng::TextAnchor::MiddleRight);
+        return row;
+    };
+}
+
+GameObject* buildRank(World& w, GameObject* canvas) {
+    GameObject* screen = MenuKit::modal(w, "panelRank", canvas);
+    GameObject* frame = MenuKit::panel(w, "rankFrame", screen, Vec2(0, 0), Vec2(960, 1600));
+    heading(w, frame, Vec2(0, 720), "功德榜");
+    GameObject* window = MenuKit::node(w, "ReportCardWindow", frame, kCentre, Vec2(0, 40), Vec2(900, 1200));
+    GameObject* view = MenuKit::node(w, "Scroll View", window, kCentre, Vec2(-20, 0), Vec2(840, 1180));
+    MenuKit::image(view, Color(0, 0, 0, 0.25f), nullptr, true);
+    view->AddComponent<eng::RectMask>();
+    GameObject* content = MenuKit::node(w, "Content", view, kTop, Vec2(0), Vec2(840, 0), Vec2(0.5f, 1));
+    auto* layout = content->AddComponent<eng::VerticalLayoutGroup>();
+    layout->spacing = 10;
+    layout->paddingTop = 10;
+    layout->paddingLeft = layout->paddingRight = 10;
+    GameObject* barObject = MenuKit::node(w, "Scrollbar", window, Vec2(1, 0.5f), Vec2(-20, 0), Vec2(24, 1180));
+    MenuKit::image(barObject, withAlpha(hex("2A2440"), 1), nullptr, true);
+    GameObject* handle = MenuKit::node(w, "Handle", barObject, kCentre, Vec2(0), Vec2(24, 200));
+    MenuKit::image(handle, Palette::gold(), MenuKit::rounded(Palette::gold(), Palette::gold(), 32, 10));
+    auto* bar = barObject->AddComponent<eng::Scrollbar>();
+    bar->handleRect = handle;
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->content = content;
+    scroll->verticalScrollbar = bar;
+    auto* list = view->AddComponent<RankScrollView>();
+    list->scrollbar = bar;
+    list->Content = content;
+    list->cellPrefab = rankRowTemplate();
+
+    MenuKit::text(w, "txtMyRankLabel", frame, Vec2(-300, -630), Vec2(240, 60), "我的排名", 38, Palette::ink());
+    eng::Text* myRank = MenuKit::text(w, "txtMyRank", frame, Vec2(-110, -630), Vec2(200, 60), "", 40, Palette::gold());
+    MenuKit::text(w, "txtMyZhanLiLabel", frame, Vec2(110, -630), Vec2(240, 60), "我的功德", 38, Palette::ink());
+    eng::Text* myMerit = MenuKit::text(w, "txtMyZhanLi", frame, Vec2(300, -630), Vec2(200, 60), "", 40, Palette::gold());
+    eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -730), Vec2(320, 100), "关闭", Palette::grey(), 44);
+
+    auto* manager = screen->AddComponent<RankManager>();
+    manager->txtMyRank = myRank;
+    manager->txtMyZhanLi = myMerit;
+    bind(close, [manager] { manager->btnCloseClick(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+// ---------------------------------------------------------------- settings
+
+GameObject* buildSetting(World& w, GameObject* canvas) {
+    GameObject* screen = MenuKit::modal(w, "panelSetting", canvas);
+    GameObject* frame = MenuKit::panel(w, "settingFrame", screen, Vec2(0), Vec2(900, 1100));
+    heading(w, frame, Vec2(0, 450), "设置");
+    MenuKit::text(w, "txtSound", frame, Vec2(-300, 280), Vec2(200, 70), "音效", 46, Palette::ink());
+    auto* group = frame->AddComponent<eng::ToggleGroup>();
+    eng::Toggle* on = MenuKit::toggle(w, "soundOn", frame, Vec2(0, 280), "开启");
+    eng::Toggle* off = MenuKit::toggle(w, "soundOff", frame, Vec2(280, 280), "关闭");
+    on->group = group;
+    off->group = group;
+    off->setIsOn(false, false);
+    MenuKit::text(w, "txtLmd", frame, Vec2(-300, 130), Vec2(200, 70), "灵敏度", 46, Palette::ink());
+    eng::Slider* slider = MenuKit::slider(w, "sliderLmd", frame, Vec2(110, 130), Vec2(460, 30));
+    slider->setRange(0.2f, 1.5f);
+    MenuKit::text(w, "txtLmdHint", frame, Vec2(110, 70), Vec2(500, 40), "慢                              快", 30,
+                  withAlpha(Palette::ink(), 0.7f));
+    eng::Button* contact = MenuKit::button(w, "showContactPanel", frame, Vec2(0, -60), Vec2(560, 110), "联系我们", Palette::jade(), 44);
+    eng::Button* privacy = MenuKit::button(w, "btnPrivacy", frame, Vec2(-145, -200), Vec2(270, 100), "隐私政策", Palette::grey(), 40);
+    eng::Button* agreement = MenuKit::button(w, "btnAgreement", frame, Vec2(145, -200), Vec2(270, 100), "用户协议", Palette::grey(), 40);
+    eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -390), Vec2(400, 120), "确定", Palette::red(), 50);
+
+    GameObject* contactPanel = MenuKit::panel(w, "panelContact", frame, Vec2(0), Vec2(820, 700));
+    heading(w, contactPanel, Vec2(0, 270), "联系我们", 56);
+    MenuKit::text(w, "txtContact", contactPanel, Vec2(0, 40), Vec2(740, 300),
+                  "游戏中遇到问题或有任何建议，\n欢迎通过应用商店的评论区留言，\n我们会尽快回复。", 38, Palette::ink());
+    eng::Button* hide = MenuKit::button(w, "hideContactPanel", contactPanel, Vec2(0, -250), Vec2(320, 100), "知道了", Palette::red(), 44);
+    contactPanel->SetActive(false);
+
+    auto* panel = screen->AddComponent<PanelSetting>();
+    panel->sliderLmd = slider;
+    panel->soundOn = on;
+    panel->soundOff = off;
+    panel->panelContact = contactPanel;
+    bind(contact, [panel] { panel->showContactPanel(); });
+    bind(hide, [panel] { panel->hideContactPanel(); });
+    bind(privacy, [panel] { panel->btnPrivacyClick(); });
+    bind(agreement, [panel] { panel->btnAgreementClick(); });
+    bind(close, [panel] { panel->btnClose(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+GameObject* buildCadpa(World& w, GameObject* canvas, MainUI* ui) {
+    GameObject* screen = MenuKit::modal(w, "panelCadpa", canvas);
+    GameObject* frame = MenuKit::panel(w, "cadpaFrame", screen, Vec2(0), Vec2(900, 1000));
+    heading(w, frame, Vec2(0, 400), "适龄提示");
+    MenuKit::text(w, "txtCadpa", frame, Vec2(0, 40), Vec2(800, 560),
+                  "1. 本游戏是一款休闲射击游戏，适用于年满12周岁及以上的用户。\n"
+                  "2. 游戏中有少量卡通形象的妖怪战斗场景，无真实血腥画面。\n"
+                  "3. 游戏中的广告奖励均为自愿观看，不观看也可以正常游戏。\n"
+                  "4. 请合理安排游戏时间，注意休息。",
+                  36, Palette::ink(), eng::TextAnchor::UpperLeft);
+    eng::Button* close = MenuKit::button(w, "panelCadpaClose", frame, Vec2(0, -390), Vec2(360, 110), "我知道了", Palette::red(), 46);
+    bind(close, [ui] { ui->panelCadpaClose(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+// ---------------------------------------------------------------- three-card chest
+
+GameObject* buildBaoXiang(World& w, GameObject* canvas) {
+    GameObject* screen = MenuKit::stretched(w, "PanelOpenBaoxiang", canvas);
+    MenuKit::image(MenuKit::stretched(w, "bg", screen), Color(0, 0, 0, 0), nullptr, true);
+    heading(w, screen, Vec2(0), "三选一宝箱", 80)->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTop);
+    screen->Find("txtHeading")->transform().setLocalPosition(Vec3(0, -200, 0));
+    eng::Animator* chest = buildUiChest(w, screen, Vec2(0, 480), 1.1f);
+    eng::Button* open = MenuKit::button(w, "openBaoXiang", screen, Vec2(0, 170), Vec2(360, 110), "点击开启", hex("B5651D"), 46);
+
+    GameObject* area = MenuKit::node(w, "plProps", screen, kCentre, Vec2(0, -200), Vec2(1000, 800));
+    GameObject* holder = MenuKit::node(w, "props", area, kCentre, Vec2(0, 80), Vec2(900, 420));
+    GameObject* frame = MenuKit::node(w, "selectProp", holder, kCentre, Vec2(0, PanelOpenBaoxiang::cardY), Vec2(276, 406));
+    eng::Image* ring = MenuKit::image(frame, Color::white(), MenuKit::rounded(withAlpha(Palette::gold(), 0), Palette::gold(), 64, 24));
+    ring->type = eng::ImageType::Sliced;
+    ring->border = {24, 24, 24, 24};
+    MenuKit::text(w, "txtPick", area, Vec2(0, -200), Vec2(900, 50), "点选一件宝物带入战斗，或者全部带走", 32, Palette::ink());
+    eng::Button* start = MenuKit::button(w, "startGame", area, Vec2(-200, -300), Vec2(360, 120), "带上出战", Palette::red(), 46);
+    eng::Button* all = MenuKit::button(w, "btnGetAll", area, Vec2(200, -300), Vec2(360, 120), "全部带走", Palette::jade(), 46);
+    area->SetActive(false);
+
+    auto* panel = screen->AddComponent<PanelOpenBaoxiang>();
+    panel->plProps = area;
+    panel->animtor = chest;
+    panel->btnOpen = open->gameObject();
+    panel->prop = [](World& world, GameObject* parent) {
+        GameObject* card = buildPropCard(world, "prop", parent, Vec2(0), 1);
+        card->AddComponent<eng::Button>();
+        return card;
+    };
+    panel->star = starTemplate();
+    panel->weaponIconList = weaponIcons();
+    panel->bookIconList = bookIcons();
+    panel->titleColorList = levelColors();
+    panel->showPropsDelay = 0.8f;
+    bind(open, [panel] { panel->openBaoXiang(); });
+    bind(start, [panel] { panel->startGame(); });
+    bind(all, [panel] { panel->btnGetAll(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+}  // namespace
+
+Screens buildScreens(World& w, GameObject* canvas, const Stages& stages, int lotCount) {
+    Screens s;
+    MainUI* ui = nullptr;
+    s.menu = buildMenu(w, canvas, ui);
+    s.openBox = buildOpenBox(w, canvas, ui);
+    s.level = buildLevel(w, canvas, stages);
+    s.divine = buildDivine(w, canvas, stages, s.menu, lotCount);
+    s.rank = buildRank(w, canvas);
+    s.setting = buildSetting(w, canvas);
+    s.cadpa = buildCadpa(w, canvas, ui);
+    s.baoXiang = buildBaoXiang(w, canvas);
+
+    ui->mCamera = stages.camera;
+    ui->titleList = titlePictures();
+    ui->bookIconList = bookIcons();
+    ui->propColorList = levelColors();
+    ui->adTips = toastTemplate();
+    ui->panelRank = s.rank;
+    ui->panelSetting = s.setting;
+    ui->panelLevel = s.level;
+    ui->panelDivine = s.divine;
+    ui->panelCadpa = s.cadpa;
+    ui->panelBaoXiang = s.baoXiang;
+    ui->passData = [](World& world, GameObject* parent) {
+        GameObject* carrier = world.CreateGameObject("PassData", parent);
+        carrier->AddComponent<PassData>();
+        return carrier;
+    };
+    return s;
+}
+
+}  // namespace MainSceneParts

@@ -1,0 +1,45 @@
+#include "game/scenes/SceneCatalog.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIRect.h"
+#include "game/foundation/PlayerStorage.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/MainScene.h"
+#include "game/scenes/MainSceneParts.h"
+#include "game/scenes/StartScene.h"
+
+namespace {
+
+// The blessings running when the battle begins, under the rival line; the recording button
+// on the right edge, clear of the lane the finger drags in.
+void addHudPanels(eng::World& w) {
+    eng::GameObject* hud = w.Find("UIGame");
+    if (!hud) return;
+    eng::GameObject* row = MainSceneParts::buildBlessingPanels(w, hud, eng::Vec2(0.5f, 1), eng::Vec2(0, -400));
+    row->transform().setLocalScale(eng::Vec3(0.75f));
+    const TIMERTYPE order[3] = {TIMERTYPE::divineGdTime, TIMERTYPE::divineAttackTime, TIMERTYPE::divineRateTime};
+    for (int i = 0; i < 3; ++i)
+        if (PlayerStorage::Instance().getDivineSecond(order[i]) <= 0)
+            if (eng::GameObject* p = row->Find("PanelPropDivine" + std::to_string(i))) p->SetActive(false);
+    MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0.5f), eng::Vec2(-120, 250));
+}
+
+}  // namespace
+
+void buildBattleScene(eng::World& w) {
+    eng::World::BuildScope scope(w);
+    buildGameScene(w);
+    addHudPanels(w);
+}
+
+std::vector<std::pair<std::string, eng::World::SceneBuilder>> gameSceneCatalog() {
+    return {
+        {kStartSceneName, &buildStartScene},
+        {kMainSceneName, &buildMainScene},
+        {kGameSceneName, &buildBattleScene},
+    };
+}
+
+void registerGameScenes(eng::World& world) {
+    for (auto& [name, builder] : gameSceneCatalog()) world.registerScene(name, builder);
+}
