@@ -1,0 +1,119 @@
+// A whole floor played headless by the autoplay bot with the fixed 1/60 s step, as
+// `gongde --headless --autoplay --floor N --seed S` plays it: the scene build, every frame to the
+// victory or the defeat screen, the tear-down. The figure is game seconds per wall second.
+// Budget: at least 2,000.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/TextResources.h"
+#include "game/battle/AutoPlayer.h"
+#include "game/foundation/PassData.h"
+#include "game/scenes/GameScene.h"
+#include "support/BenchPaths.h"
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr double kMaxGameSeconds = 3600;  // a bound in case the bot stalls
+
+struct Outcome {
+    AutoPlayReport report;
+    bool finished = false;
+};
+
+Outcome playFloor(int floor, std::uint64_t seed, const std::string& savePath) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(savePath + suffix);
+    eng::KeyValueStore::openShared(savePath);
+    eng::Random::seed(seed);
+    Outcome out;
+    {
+        eng::World world;
+        registerGameScene(world);
+        world.CreateGameObject(PassData::objectName)->AddComponent<PassData>()->SelectLevel = floor - 1;
+        world.LoadSceneNow(kGameSceneName);
+        auto* bot = world.CreateGameObject("AutoPlayer")->AddComponent<AutoPlayer>();
+        bot->maxGameSeconds = kMaxGameSeconds;
+        bot->report.floor = floor;
+        bot->report.seed = seed;
+        while (!world.quitRequested()) {
+            eng::MainThreadQueue::drain();
+            world.step(kFixedStep);
+        }
+        out.finished = bot->finished();
+        out.report = bot->report;
+    }
+    eng::KeyValueStore::shared().close();
+    return out;
+}
+
+void BM_HeadlessFloor(benchmark::State& state) {
+    const int floor = int(state.range(0));
+    const std::uint64_t seed = std::uint64_t(state.range(1));
+    eng::TextResources::setDataDir(std::string(GONGDE_SOURCE_DIR) + "/data");
+    eng::AudioDevice::open(true);
+    const std::string save = (benchScratchDir("headless-floor") / "save.sqlite").string();
+    double gameSeconds = 0, wallSeconds = 0;
+    long long frames = 0;
+    std::string result;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome o = playFloor(floor, seed, save);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        if (!o.finished || o.report.result == "timeout") {
+            state.SkipWithError("the bot did not finish the floor");
+            return;
+        }
+        gameSeconds += o.report.gameSeconds;
+        wallSeconds += wall;
+        frames += o.report.frames;
+        result = o.report.result;
+    }
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.counters["game_s"] = gameSeconds / double(state.iterations());
+    state.counters["us_per_frame"] = wallSeconds * 1e6 / double(frames);
+    state.SetLabel(result + ", " + std::to_string(frames / state.iterations()) + " frames");
+}
+// Floors 1, 5 and 10 with a fixed seed each.
+BENCHMARK(BM_HeadlessFloor)
+    ->Args({1, 11})
+    ->Args({5, 11})
+    ->Args({10, 11})
+    ->ArgNames({"floor", "seed"})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The part of a floor's wall time that is not frames: building the battle scene (its models,
+// textures and sounds are made in code) and tearing it down.
+void BM_BuildBattleScene(benchmark::State& state) {
+    eng::TextResources::setDataDir(std::string(GONGDE_SOURCE_DIR) + "/data");
+    eng::AudioDevice::open(true);
+    const std::string save = (benchScratchDir("headless-floor") / "build.sqlite").string();
+    eng::KeyValueStore::openShared(save);
+    for (auto _ : state) {
+        eng::World world;
+        registerGameScene(world);
+        world.LoadSceneNow(kGameSceneName);
+        world.step(kFixedStep);
+        benchmark::DoNotOptimize(world.allObjects().size());
+    }
+    eng::KeyValueStore::shared().close();
+}
+BENCHMARK(BM_BuildBattleScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
