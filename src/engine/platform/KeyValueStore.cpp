@@ -169,8 +169,10 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why, bool readOnly
     // Another copy of the game writing at the same moment waits briefly instead of failing.
     sqlite3_busy_timeout(db_, 2000);
 
+    // The full check, not the quick one: only it matches the key index against the rows, and a
+    // file cut short in the index's last page otherwise loses keys without a word.
     std::vector<std::string> check;
-    if ((rc = runQuery(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if ((rc = runQuery(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc);
     if (check.size() != 1 || check[0] != "ok") {
         why = "integrity check: " + (check.empty() ? std::string("no answer") : check[0]);
         closeHandles();
