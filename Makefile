@@ -19,11 +19,9 @@ build: configure
 run: build
 	./$(BUILD)/gongde $(ARGS)
 
-# Window tests need a display: without one, and with xvfb-run present, the suite runs under Xvfb.
-XVFB := $(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null 2>&1 && echo xvfb-run -a -s "-screen 0 1280x1024x24"))
-
+# Window tests need a display: without one the suite runs under Xvfb when it is installed.
 test: build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && ../tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	./tools/run-bench.sh $(BUILD)
