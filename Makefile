@@ -21,7 +21,7 @@ run: build
 
 # Window tests need a display: without one the suite runs under Xvfb when it is installed.
 test: build
-	cd $(BUILD) && ../tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	./tools/run-bench.sh $(BUILD)
