@@ -4,10 +4,11 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/DataManager.h"
 #include "game/foundation/PlayerStorage.h"
+#include "game/menu/MenuKit.h"
 #include "game/menu/RankScrollView.h"
 
 void RankManager::OnEnable() {
-    ReportCardWindow = gameObject()->Find("ReportCardWindow");
+    ReportCardWindow = MenuKit::descendant(gameObject(), "ReportCardWindow");
     if (ReportCardWindow)
         if (eng::GameObject* view = ReportCardWindow->Find("Scroll View")) scrollView = view->GetComponent<RankScrollView>();
     dataBind();

@@ -69,7 +69,7 @@ void buildStartScene(eng::World& w) {
     eng::Image* trackImage = MenuKit::image(track, Color::white(), MenuKit::rounded(hex("2A2440"), Palette::panelEdge()));
     trackImage->type = eng::ImageType::Sliced;
     trackImage->border = {18, 18, 18, 18};
-    GameObject* bar = MenuKit::node(w, "barProgress", track, Vec2(0.5f), Vec2(0), Vec2(780, 28));
+    GameObject* bar = MenuKit::node(w, "barProgress", progress, Vec2(0.5f), Vec2(0, 40), Vec2(780, 28));
     eng::Image* fill = MenuKit::image(bar, Palette::gold());
     fill->type = eng::ImageType::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;

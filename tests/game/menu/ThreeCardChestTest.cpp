@@ -1,0 +1,82 @@
+// The three-card chest: the middle card is picked to begin with, a click moves the pick, and
+// both ways out carry their props into the battle.
+#include "MenuFixture.h"
+#include "game/foundation/PassData.h"
+#include "game/menu/MainUI.h"
+#include "game/menu/PanelOpenBaoxiang.h"
+
+namespace menu_test {
+namespace {
+
+class ThreeCardChest : public MenuScenes {
+protected:
+    void SetUp() override {
+        MenuScenes::SetUp();
+        start("main");
+        click("btnBaoXiang");
+        step();
+        panel = component<PanelOpenBaoxiang>("PanelOpenBaoxiang");
+        ASSERT_TRUE(active("PanelOpenBaoxiang"));
+        EXPECT_FALSE(active("MainUI"));
+        run(PanelOpenBaoxiang::fadeSeconds + 0.05f);
+        ASSERT_EQ(panel->dataPropEntity.size(), 3u);
+    }
+    const PassData& carried() { return *world->Find("PassData")->GetComponent<PassData>(); }
+    PanelOpenBaoxiang* panel = nullptr;
+};
+
+TEST_F(ThreeCardChest, TheCardsShowAfterTheChestOpens) {
+    EXPECT_FALSE(active("openBaoXiang"));
+    EXPECT_FALSE(active("plProps"));
+    run(panel->showPropsDelay + PanelOpenBaoxiang::revealSeconds + 0.05f);
+    ASSERT_TRUE(active("plProps"));
+    for (int i = 0; i < 3; ++i) {
+        const PropEntity& p = panel->dataPropEntity[size_t(i)];
+        const std::string card = "props/prop" + std::to_string(i);
+        SCOPED_TRACE(card);
+        EXPECT_EQ(text(card + "/txtName"), p.propName) << "no brackets on the chest's cards";
+        EXPECT_EQ(p.propModel, p.propLevel);
+        int stars = 0;
+        for (eng::GameObject* s : find(card + "/plStars")->transform().children()) stars += s->name().rfind("star", 0) == 0;
+        EXPECT_EQ(stars, p.propLevel + 1);
+        EXPECT_FLOAT_EQ(find(card)->transform().localPosition().x, float(i - 1) * PanelOpenBaoxiang::cardSpacing);
+    }
+    // The button and the timer lead to one deal.
+    panel->openBaoXiang();
+    EXPECT_EQ(find("props")->transform().childCount(), 4);
+}
+
+TEST_F(ThreeCardChest, StartingWithoutAClickCarriesTheMiddleCard) {
+    run(2);
+    const PropEntity middle = panel->dataPropEntity[1];
+    click("startGame");
+    step();
+    EXPECT_EQ(world->activeSceneName(), "GameScene");
+    EXPECT_EQ(carried().passPropEntity, std::vector<PropEntity>{middle});
+}
+
+TEST_F(ThreeCardChest, TheLastCardClickedIsCarriedAndTheFrameSitsOnIt) {
+    run(2);
+    const std::vector<PropEntity> dealt = panel->dataPropEntity;
+    EXPECT_EQ(panel->passPropEntity, std::vector<PropEntity>{dealt[1]});
+    click("props/prop0");
+    click("props/prop2");
+    EXPECT_EQ(find("selectProp")->transform().localPosition(), find("props/prop2")->transform().localPosition());
+    click("startGame");
+    step();
+    EXPECT_EQ(carried().passPropEntity, std::vector<PropEntity>{dealt[2]});
+}
+
+TEST_F(ThreeCardChest, TakeAllCarriesTheCardsInOrderAndKeepsTheFloor) {
+    run(2);
+    world->Find("PassData")->GetComponent<PassData>()->SelectLevel = 4;
+    const std::vector<PropEntity> dealt = panel->dataPropEntity;
+    click("btnGetAll");
+    step();
+    EXPECT_EQ(world->activeSceneName(), "GameScene");
+    EXPECT_EQ(carried().passPropEntity, dealt);
+    EXPECT_EQ(carried().SelectLevel, 4);
+}
+
+}  // namespace
+}  // namespace menu_test
