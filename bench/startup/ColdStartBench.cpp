@@ -53,7 +53,8 @@ Launch launch(const std::string& exitAfter) {
     }
     const std::string program = std::string(GONGDE_BINARY_DIR) + "/bench/gongde_probe";
     const std::string save = (benchScratchDir("cold-start") / "save.sqlite").string();
-    std::vector<std::string> args{program, "--save", save, "--quiet"};
+    // The bound ends a game that never reaches the scene waited for, so that the read sees the end.
+    std::vector<std::string> args{program, "--save", save, "--quiet", "--max-seconds", "12"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("GONGDE_PROBE_", 0) != 0) env.emplace_back(*e);
