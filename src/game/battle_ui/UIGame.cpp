@@ -17,6 +17,7 @@
 #include "game/foundation/DataManager.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PlayerStorage.h"
+#include "game/menu/PlatformSwitch.h"
 
 UIGame* UIGame::_instance = nullptr;
 
@@ -59,6 +60,7 @@ void UIGame::setTitleRow(int level) {
 }
 
 void UIGame::Start() {
+    PlatformSwitch::Instance().init();
     setTitleRow(titleLevel);
     BossHp = gameObject()->Find("BossHp");
     BossTitle = gameObject()->Find("BossTitle");

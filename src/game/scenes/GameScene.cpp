@@ -348,7 +348,7 @@ std::vector<Prefab> propEffects() {
     auto halo = share(MeshBuilder::icoSphere(0.75f, 2, Color::white()), false);
     for (int level = 0; level < 5; ++level) {
         const Color c = levelColors()[size_t(level)];
-        auto material = glow(withAlpha(c, 0.28f + 0.06f * float(level)));
+        auto material = glow(withAlpha(c, 0.12f + 0.04f * float(level)));
         list.push_back([=](World& w, GameObject* parent) {
             GameObject* o = meshObject(w, "glow", parent, halo, material);
             if (level >= 2) stream(o, withAlpha(c, 0.9f), 4.0f * float(level), 0.5f, 0.8f, 0.18f);
@@ -371,8 +371,8 @@ Prefab blockTemplate() {
         GameObject* rock = meshObject(w, "rock", root, rockMesh, normal);
         rock->transform().setLocalScale(Vec3(1.05f, 0.95f, 1.0f));
         w.CreateGameObject("propInfo", root);
-        label(w, "HealthText", root, Vec3(0, 0.05f, -1.15f), 0.09f, Color::white());
-        label(w, "NameText", root, Vec3(0, 2.75f, 0), 0.06f, Color::white());
+        label(w, "HealthText", root, Vec3(0, 0.05f, -1.2f), 0.85f, Color::white());
+        label(w, "NameText", root, Vec3(0, 2.7f, 0), 0.45f, Color::white());
         auto* prop = root->AddComponent<Prop>();
         prop->defaultMaterial = normal;
         prop->hitMaterial = hitLook;
@@ -721,7 +721,7 @@ void buildHud(World& w) {
     uiText(w, "txtBossName", intro, Vec2(0, -60), Vec2(800, 110), "", 80, gold);
 
     // The boss health panel.
-    GameObject* hp = uiNode(w, "BossHp", canvas, top, Vec2(0, -120), Vec2(900, 120), Vec2(0.5f, 1));
+    GameObject* hp = uiNode(w, "BossHp", canvas, top, Vec2(0, -240), Vec2(900, 120), Vec2(0.5f, 1));
     uiImage(hp, Color::white(), panelDark);
     uiText(w, "txtBossName", hp, Vec2(0, 28), Vec2(860, 50), "", 40, gold);
     GameObject* redObj = uiNode(w, "BooldRed", hp, centre, Vec2(0, -28), Vec2(840, 34));
@@ -871,7 +871,7 @@ void buildGameScene(World& w) {
     // The rig after the player, so that it sees this frame's placement of what it follows.
     auto* rig = cameraObj->AddComponent<eng::CameraRig>();
     rig->follow = lookTarget;
-    rig->offset = Vec3(0, 8, -8);
+    rig->offset = Vec3(0, 7.5f, -4.5f);
     rig->damping = 0.25f;
     cameraObj->AddComponent<eng::ImpulseListener>();
     cameraObj->transform().setPosition(rig->offset);

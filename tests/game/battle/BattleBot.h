@@ -1,7 +1,7 @@
 #pragma once
 // A simple player for whole-run tests: it aims at the nearest block ahead, slips aside from
-// a block it cannot break in time, moves no faster than a finger would, and takes the first
-// prop whenever the prop choice opens.
+// a block it cannot break in time and moves no faster than a finger would; it takes the first
+// card whenever the prop choice opens and watches the revive advert whenever it dies.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -12,6 +12,8 @@
 #include "game/battle/GameController.h"
 #include "game/battle/PlayerCol.h"
 #include "game/battle/Prop.h"
+#include "game/battle_ui/PanelPropThree.h"
+#include "game/foundation/EventCenter.h"
 #include "game/foundation/GameConst.h"
 
 struct BattleBot {
@@ -27,22 +29,18 @@ struct BattleBot {
         EnemyManager* spawner = EnemyManager::instance;
         if (!gc || !player || !spawner) return;
         if (gc->gameState == GAMESTATE::PAUSE) {
-            // Stands in for the prop choice panel: one random prop, then back to the run.
-            const PropEntity p = GameConst::getPropRandom();
-            BallsEntity b;
-            b.ballsLevel = p.propLevel;
-            b.ballsType = p.propAddDamage ? BALLSTYPE::BOOK_DAMAGE : p.propAddRate ? BALLSTYPE::BOOK_RATE : BALLSTYPE::BOOK_RANGE;
-            b.ballsAddValue = p.propAddDamage ? GameConst::propAddDamageList[size_t(p.propLevel)]
-                              : p.propAddRate ? GameConst::propAddRateList[size_t(p.propLevel)]
-                                              : GameConst::propAddRangeList[size_t(p.propLevel)];
-            player->AddPlayerProp(b);
-            gc->gameState = GAMESTATE::BEGIN;
-            ++choices;
+            // Takes the first card of the offer, as a finger on it would.
+            for (PanelPropThree* panel : eng::World::current().FindObjectsOfType<PanelPropThree>())
+                if (!panel->propListThree.empty()) {
+                    panel->selectOneProp(0);
+                    ++choices;
+                }
             return;
         }
         if (gc->gameState == GAMESTATE::DEAD) {
+            // The host's answer to a watched revive advert.
             ++deaths;
-            player->exeRevive();
+            EventCenter::Instance().EventTrigger("reviveSuccess", std::string());
             return;
         }
         if (gc->gameState != GAMESTATE::BEGIN) return;

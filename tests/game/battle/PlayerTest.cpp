@@ -1,0 +1,183 @@
+#include <vector>
+
+#include "BattleFixture.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/battle/Ejector.h"
+#include "game/battle/bullet.h"
+#include "game/foundation/DataManager.h"
+#include "game/foundation/ObjectPooler.h"
+
+class Player : public BattleScene {
+protected:
+    void SetUp() override {
+        BattleScene::SetUp();
+        start();
+        run(0.2f);
+        quietLane();
+    }
+    std::vector<eng::GameObject*> liveModels() {
+        std::vector<eng::GameObject*> out;
+        for (eng::GameObject* c : player().transform().children())
+            if (c->name() == "playerModel" && !c->isDestroyed()) out.push_back(c);
+        return out;
+    }
+    std::vector<int> gunKinds() {
+        std::vector<int> kinds;
+        for (eng::GameObject* g : player().ejectorList) kinds.push_back(int(g->GetComponent<Ejector>()->gbm));
+        return kinds;
+    }
+    // Bullets in flight (not parked under the pool's holder).
+    int flying() {
+        int n = 0;
+        for (bullet* b : world->FindObjectsOfType<bullet>())
+            if (!b->transform().parent()) ++n;
+        return n;
+    }
+    const TitleEntity& title(int level) { return DataManager::Instance().titleList[size_t(level)]; }
+};
+
+TEST_F(Player, ATitleStepAddsItsDamageAndSwapsTheModel) {
+    eng::GameObject* first = liveModels().at(0);
+    const float damage = gc().bulletDamage;
+    hud().addTitleExp(title(0).titleExp - 1);
+    EXPECT_EQ(hud().titleLevel, 0);
+    hud().addTitleExp(2);
+    EXPECT_EQ(hud().titleLevel, 1);
+    EXPECT_EQ(hud().curExp, 1) << "the overflow carries into the next title";
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + float(title(1).titleAddition));
+    step();
+    const auto models = liveModels();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_NE(models[0], first);
+    EXPECT_EQ(player().playerAnim, models[0]->GetComponent<eng::Animator>());
+    EXPECT_FLOAT_EQ(hud().titleExpProgress->fillAmount(), 1.0f / float(title(1).titleExp));
+}
+
+TEST_F(Player, AGainWorthTwoTitlesStepsOnceAndTwoStepsInAFrameLeaveOneModel) {
+    hud().addTitleExp(title(0).titleExp + title(1).titleExp);
+    EXPECT_EQ(hud().titleLevel, 1);
+    EXPECT_EQ(hud().titleExpProgress->fillAmount(), 1) << "shown full until the next orb";
+    hud().addTitleExp(1);
+    EXPECT_EQ(hud().titleLevel, 2);
+    EXPECT_EQ(liveModels().size(), 1u);
+    step();
+    EXPECT_EQ(liveModels().size(), 1u);
+}
+
+TEST_F(Player, TheLastTitleHidesTheExperienceBar) {
+    for (int level = 0; level < 7; ++level) hud().addTitleExp(title(level).titleExp);
+    EXPECT_EQ(hud().titleLevel, 7);
+    EXPECT_EQ(find("titleExp"), nullptr);
+    const float damage = gc().bulletDamage;
+    hud().addTitleExp(title(7).titleExp);
+    EXPECT_EQ(hud().titleLevel, 7);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + float(title(7).titleAddition)) << "the step repeats at the top";
+}
+
+TEST_F(Player, WeaponsAddGunsThenRaiseTheWeakest) {
+    struct Step {
+        int level;
+        std::vector<int> kinds;
+        float damageGain;
+    } steps[] = {
+        {1, {0, 2}, 0.3f},
+        {0, {0, 2, 1}, 0.2f},
+        {2, {3, 2, 1}, 0.5f},  // three guns: the last of the weakest kind (0) takes kind 3
+        {2, {3, 2, 3}, 0.5f},  // kind 3 over the weakest kind 1
+        {1, {3, 2, 3}, 0.3f},  // kind 2 is not above the weakest: no change, damage all the same
+    };
+    for (const Step& s : steps) {
+        const float damage = gc().bulletDamage;
+        player().AddPlayerProp(EnemyManager::makeBallsEntity(0, BALLSTYPE(int(BALLSTYPE::WEAPON_XIANGMO) + s.level)));
+        EXPECT_EQ(gunKinds(), s.kinds) << "weapon level " << s.level;
+        EXPECT_FLOAT_EQ(gc().bulletDamage, damage + s.damageGain);
+    }
+    EXPECT_EQ(gc().ejectorCount, 3);
+    const std::vector<float> xs{-0.4f, 0, 0.4f};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(player().ejectorList[i]->transform().localPosition().x, xs[i]);
+        EXPECT_FLOAT_EQ(player().ejectorList[i]->transform().localPosition().y, 1.21f);
+    }
+    EXPECT_EQ(player().playerAnim->currentState(), "attack1");
+    EXPECT_NEAR(player().playerAnimSpeed, 4 - (gc().firingRate - 0.15f) * 7.14f, 1e-5f);
+}
+
+TEST_F(Player, BooksChangeTheStatisticsWithinTheirBounds) {
+    struct Case {
+        BALLSTYPE type;
+        float value, before, after;
+    } cases[] = {
+        {BALLSTYPE::BOOK_RATE, 0.1f, 0.2f, 0.15f},
+        {BALLSTYPE::BOOK_RATE, 0.01f, 0.05f, 0.15f},  // below the floor after a blessing: back to it
+        {BALLSTYPE::BOOK_RANGE, 2, 19, 20},
+        {BALLSTYPE::BOOK_DAMAGE, 3, 40, 43},
+    };
+    for (const Case& c : cases) {
+        float& stat = c.type == BALLSTYPE::BOOK_RATE ? gc().firingRate
+                      : c.type == BALLSTYPE::BOOK_RANGE ? gc().bulletRange
+                                                        : gc().bulletDamage;
+        stat = c.before;
+        BallsEntity b = EnemyManager::makeBallsEntity(0, c.type);
+        b.ballsAddValue = c.value;
+        player().updatePlayerAttribute(b, false);
+        EXPECT_FLOAT_EQ(stat, c.after) << int(c.type);
+    }
+}
+
+TEST_F(Player, DraggingMovesByTheFingerAndStopsAtTheLaneEdge) {
+    eng::Input& input = world->input();
+    const float x0 = player().transform().position().x;
+    input.queue(eng::Input::EventKind::Down, eng::Vec2(500, 1400));
+    step();
+    input.queue(eng::Input::EventKind::Move, eng::Vec2(560, 1400));
+    step();
+    const float moved = player().transform().position().x - x0;
+    EXPECT_NEAR(moved, 60 * world->time().smoothDeltaTime * player().horizontal_speed, 1e-4f);
+    input.queue(eng::Input::EventKind::Move, eng::Vec2(5000, 1400));
+    step();
+    EXPECT_EQ(player().transform().position().x, player().max_x);
+    input.queue(eng::Input::EventKind::Up, eng::Vec2(5000, 1400));
+    step();
+    // A new press far away does not jump: only motion since the press counts.
+    input.queue(eng::Input::EventKind::Down, eng::Vec2(10, 1400));
+    step();
+    EXPECT_EQ(player().transform().position().x, player().max_x);
+    gc().gameState = GAMESTATE::BOSS;
+    input.queue(eng::Input::EventKind::Move, eng::Vec2(-3000, 1400));
+    step();
+    EXPECT_EQ(player().transform().position().x, player().max_x) << "no steering during the boss entrance";
+}
+
+TEST_F(Player, AGunFiresEveryIntervalOnlyWhileTheRunIsOn) {
+    gc().bulletSpeed = 0;  // bullets hang where they were fired, to be counted
+    eng::Vec3 away = player().transform().position();
+    away.x = 0;
+    player().transform().setPosition(away);
+    run(0.6f);  // the bullets fired before now are gone
+    const int before = flying();
+    run(3.0f);
+    EXPECT_NEAR(flying() - before, 6, 1) << "one shot each half second";
+    gc().gameState = GAMESTATE::PAUSE;
+    const int paused = flying();
+    run(2.0f);
+    EXPECT_EQ(flying(), paused);
+    gc().gameState = GAMESTATE::BEGIN;
+    step(2);
+    EXPECT_EQ(flying(), paused + 1) << "the first shot comes as the run resumes";
+}
+
+TEST_F(Player, ABulletKeepsTheRangeItWasFiredWith) {
+    gc().gameState = GAMESTATE::PAUSE;  // no gun fires meanwhile
+    eng::GameObject* shot = ObjectPooler::Instance->GetObj(GAMEOBJ::bullet0);
+    shot->transform().setPosition(eng::Vec3(-3.9f, 1.2f, 11.9f));
+    bullet* b = shot->GetComponent<bullet>();
+    gc().bulletRange = 20;
+    EXPECT_EQ(b->bulletRange, 12);
+    run(1.0f);
+    EXPECT_EQ(shot->transform().position().z, 11.9f) << "bullets hang while paused";
+    gc().gameState = GAMESTATE::BOSS;
+    step();
+    EXPECT_FALSE(shot->activeInHierarchy()) << "retired past z 12";
+}
