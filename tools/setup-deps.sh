@@ -9,6 +9,7 @@ packages=(
   libepoxy-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  openjdk-17-jdk-headless
   $@
 )
 
