@@ -1,0 +1,116 @@
+#include "game/content/sound/GameSounds.h"
+
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "game/content/sound/EffectSounds.h"
+#include "game/content/sound/OnePoleFilter.h"
+#include "game/content/sound/Tunes.h"
+#include "game/foundation/GameConst.h"
+
+namespace {
+
+using sound::SoundBuffer;
+
+struct Recipe {
+    std::function<SoundBuffer(int rate)> build;
+    float peak;  // how loud it ends up: frequent sounds softer, big moments louder
+    bool loop = false;
+};
+
+const std::map<std::string, Recipe>& recipes() {
+    using namespace sound;
+    static const std::map<std::string, Recipe> table = [] {
+        std::map<std::string, Recipe> t;
+        t[GameConst::AU_BUTTON] = {buttonSound, 0.6f};
+        t[GameConst::AU_OPENBOX] = {openBoxSound, 0.75f};
+        t[GameConst::AU_SHOW_PROP] = {showPropSound, 0.7f};
+        // The light shot comes with every bullet, many a second: it stays well under the rest.
+        t[GameConst::AU_SHOOT1] = {[](int r) { return shootSound(r, false); }, 0.42f};
+        t[GameConst::AU_SHOOT0] = {[](int r) { return shootSound(r, true); }, 0.6f};
+        const char* hits[] = {GameConst::AU_HIT1, GameConst::AU_HIT2, GameConst::AU_HIT3, GameConst::AU_HIT4, GameConst::AU_HIT5};
+        for (int k = 0; k < 5; ++k) t[hits[k]] = {[k](int r) { return hitSound(r, k + 1); }, 0.55f};
+        const char* bossHits[] = {GameConst::AU_BOSS_HIT0, GameConst::AU_BOSS_HIT1, GameConst::AU_BOSS_HIT2};
+        for (int k = 0; k < 3; ++k) t[bossHits[k]] = {[k](int r) { return bossHitSound(r, k); }, 0.7f};
+        t[GameConst::AU_DIVINE] = {divineSound, 0.7f};
+        const char* powers[] = {GameConst::AU_PLAYER_EFFECT0, GameConst::AU_PLAYER_EFFECT1, GameConst::AU_PLAYER_EFFECT2,
+                                GameConst::AU_PLAYER_EFFECT3, GameConst::AU_PLAYER_EFFECT4};
+        for (int k = 0; k < 5; ++k) t[powers[k]] = {[k](int r) { return powerUpSound(r, k); }, 0.6f + 0.05f * float(k)};
+        t[GameConst::AU_BOSS_ROAR0] = {bossRoarSound, 0.85f};
+        t[GameConst::AU_BOSS_COMING_TIP] = {bossComingSound, 0.85f};
+        t[GameConst::AU_DIE] = {dieSound, 0.75f};
+        t[GameConst::AU_EXPLOSION] = {explosionSound, 0.85f};
+        t[GameConst::AU_BOSS_DIE] = {bossDieSound, 0.9f};
+        t[GameConst::AU_BOSS_FIGHT] = {bossFightSound, 0.85f};
+        // Tunes sit under the effects, which play on top of them.
+        t[GameConst::AU_BGM_MAIN] = {mainTune, 0.5f, true};
+        t[GameConst::AU_BGM_GAME] = {battleTune, 0.55f, true};
+        return t;
+    }();
+    return table;
+}
+
+// An effect starts and ends on silence, without a step that would click, and carries no DC.
+void finishEffect(SoundBuffer& s, float peak) {
+    sound::OnePoleFilter dc(sound::OnePoleFilter::Mode::HighPass, 20, s.rate());
+    s.process([&](float x) { return dc.process(x); });
+    s.fadeIn(0.001f);
+    s.fadeOut(std::min(0.012f, 0.1f * s.seconds()));
+    s.normalize(peak);
+}
+
+// A tune is already seamless; a soft limit keeps one loud drum stroke from setting its level.
+void finishTune(SoundBuffer& s, float peak) {
+    s.normalize(1.0f);
+    s.drive(1.4f);
+    s.normalize(peak);
+}
+
+std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
+    SoundBuffer s = r.build(kGameSoundRate);
+    if (r.loop)
+        finishTune(s, r.peak);
+    else
+        finishEffect(s, r.peak);
+    return eng::AudioClip::fromSamples(name, std::move(s).release(), kGameSoundRate);
+}
+
+}  // namespace
+
+std::shared_ptr<eng::AudioClip> buildClip(const std::string& name) {
+    const auto& table = recipes();
+    const auto it = table.find(name);
+    if (it == table.end()) {
+        eng::Debug::LogError("No sound named '" + name + "' in the game's sounds");
+        return nullptr;
+    }
+    return make(name, it->second);
+}
+
+bool isLoopingClip(const std::string& name) {
+    const auto& table = recipes();
+    const auto it = table.find(name);
+    return it != table.end() && it->second.loop;
+}
+
+std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
+    static const std::vector<std::shared_ptr<eng::AudioClip>> clips = [] {
+        const std::vector<std::string>& names = GameConst::allAudioNames();
+        const auto& table = recipes();
+        // The tunes take most of the time; each gets a thread while the effects are made here.
+        std::map<std::string, std::future<std::shared_ptr<eng::AudioClip>>> tunes;
+        for (const std::string& name : names)
+            if (isLoopingClip(name)) tunes[name] = std::async(std::launch::async, make, name, std::cref(table.at(name)));
+        std::vector<std::shared_ptr<eng::AudioClip>> out;
+        for (const std::string& name : names) {
+            const auto tune = tunes.find(name);
+            out.push_back(tune != tunes.end() ? tune->second.get() : buildClip(name));
+        }
+        return out;
+    }();
+    return clips;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class AudioClip;
+}
+
+// Every sound of the game is synthesised here; there are no sound files. All clips are mono at
+// this rate, the rate the sound device opens at, so nothing is resampled when it plays.
+inline constexpr int kGameSoundRate = 44100;
+
+// One clip built afresh, named as asked; nullptr, with one error logged, for a name the game
+// does not have.
+std::shared_ptr<eng::AudioClip> buildClip(const std::string& name);
+
+// Every clip of GameConst::allAudioNames(), in that order, ready for
+// AudioManager::AudioClipArray. The first call builds them (the tunes on their own threads);
+// later calls hand back the same clips, so a second scene pays nothing.
+std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips();
+
+// Whether the clip is a background tune, made to loop; effects play once.
+bool isLoopingClip(const std::string& name);

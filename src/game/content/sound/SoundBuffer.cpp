@@ -1,0 +1,86 @@
+#include "game/content/sound/SoundBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sound {
+
+SoundBuffer SoundBuffer::ofSeconds(int rate, float seconds) {
+    return SoundBuffer(rate, size_t(std::max(0.0, std::round(double(seconds) * rate))));
+}
+
+size_t SoundBuffer::frameAt(float seconds) const {
+    return size_t(std::max(0.0, std::round(double(seconds) * rate_)));
+}
+
+void SoundBuffer::mix(const SoundBuffer& other, float atSeconds, float gain) {
+    const size_t at = frameAt(atSeconds);
+    if (at >= samples_.size()) return;
+    const size_t n = std::min(other.size(), samples_.size() - at);
+    for (size_t i = 0; i < n; ++i) samples_[at + i] += gain * other.samples_[i];
+}
+
+void SoundBuffer::mixWrapped(const SoundBuffer& other, float atSeconds, float gain) {
+    if (samples_.empty()) return;
+    size_t at = frameAt(atSeconds) % samples_.size();
+    for (float v : other.samples_) {
+        samples_[at] += gain * v;
+        if (++at == samples_.size()) at = 0;
+    }
+}
+
+void SoundBuffer::scale(float gain) {
+    for (float& v : samples_) v *= gain;
+}
+
+void SoundBuffer::normalize(float target) {
+    const float p = peak();
+    if (p > 0) scale(target / p);
+}
+
+void SoundBuffer::fadeIn(float seconds) {
+    const size_t n = std::min(samples_.size(), frameAt(seconds));
+    for (size_t i = 0; i < n; ++i) samples_[i] *= float(i) / float(n);
+}
+
+void SoundBuffer::fadeOut(float seconds) {
+    const size_t n = std::min(samples_.size(), frameAt(seconds));
+    const size_t start = samples_.size() - n;
+    // The very last sample lands on zero.
+    for (size_t i = 0; i < n; ++i) samples_[start + i] *= float(n - 1 - i) / float(n);
+}
+
+void SoundBuffer::drive(float gain) {
+    for (float& v : samples_) v = std::tanh(gain * v);
+}
+
+void SoundBuffer::process(const std::function<float(float)>& fn) {
+    for (float& v : samples_) v = fn(v);
+}
+
+void SoundBuffer::processLoop(const std::function<float(float)>& fn) {
+    for (float v : samples_) fn(v);
+    process(fn);
+}
+
+float SoundBuffer::peak() const {
+    float p = 0;
+    for (float v : samples_) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+float SoundBuffer::mean() const {
+    if (samples_.empty()) return 0;
+    double sum = 0;
+    for (float v : samples_) sum += v;
+    return float(sum / double(samples_.size()));
+}
+
+float SoundBuffer::rms() const {
+    if (samples_.empty()) return 0;
+    double sum = 0;
+    for (float v : samples_) sum += double(v) * v;
+    return float(std::sqrt(sum / double(samples_.size())));
+}
+
+}  // namespace sound

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace sound {
+
+// Mono samples in -1..1 at a fixed rate: the canvas sounds are mixed on.
+class SoundBuffer {
+public:
+    SoundBuffer(int rate, size_t frames) : rate_(rate), samples_(frames, 0.0f) {}
+    static SoundBuffer ofSeconds(int rate, float seconds);
+
+    int rate() const { return rate_; }
+    size_t size() const { return samples_.size(); }
+    float seconds() const { return float(double(samples_.size()) / rate_); }
+    size_t frameAt(float seconds) const;
+    float& operator[](size_t i) { return samples_[i]; }
+    float operator[](size_t i) const { return samples_[i]; }
+    const std::vector<float>& samples() const { return samples_; }
+    std::vector<float> release() && { return std::move(samples_); }
+
+    // Adds other times gain from atSeconds on; what falls past the end is dropped.
+    void mix(const SoundBuffer& other, float atSeconds, float gain = 1.0f);
+    // The same, but what falls past the end comes round to the start: the tail of a note near
+    // the end of a looping tune rings on into its beginning, so the loop has no seam.
+    void mixWrapped(const SoundBuffer& other, float atSeconds, float gain = 1.0f);
+    void scale(float gain);
+    // Scales so the loudest sample is at peak (a silent buffer stays silent).
+    void normalize(float peak);
+    // Linear ramps from and to silence over the first / last seconds.
+    void fadeIn(float seconds);
+    void fadeOut(float seconds);
+    // Soft saturation: gain, then tanh, for growl and punch without hard clipping.
+    void drive(float gain);
+    // Runs fn over every sample in order, replacing it by fn's result.
+    void process(const std::function<float(float)>& fn);
+    // Runs fn over the samples twice and keeps the second pass, so a filter or echo enters
+    // the loop with the state it has when the loop comes round: no seam at the join.
+    void processLoop(const std::function<float(float)>& fn);
+
+    float peak() const;
+    float mean() const;
+    float rms() const;
+
+private:
+    int rate_;
+    std::vector<float> samples_;
+};
+
+}  // namespace sound

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SoundTestSupport.h"
+#include "engine/audio/AudioClip.h"
+#include "game/content/sound/GameSounds.h"
+#include "game/foundation/GameConst.h"
+
+using namespace sound_test;
+
+namespace {
+
+using Clip = std::shared_ptr<eng::AudioClip>;
+
+const std::vector<Clip>& clips() {
+    static const std::vector<Clip> all = buildGameClips();
+    return all;
+}
+
+std::vector<std::pair<std::string, Clip>> effects() {
+    std::vector<std::pair<std::string, Clip>> out;
+    for (const Clip& c : clips())
+        if (!isLoopingClip(c->name())) out.emplace_back(c->name(), c);
+    return out;
+}
+
+// How long each sound may last. Shots and hits come many times a second and are cut off by
+// the next on their channel; the announcements may take their time.
+const std::map<std::string, std::pair<float, float>> kLengths = {
+    {"Button", {0.05f, 0.2f}},       {"openBox", {0.3f, 1.0f}},       {"showProp", {0.2f, 0.8f}},
+    {"shoot1", {0.03f, 0.1f}},       {"shoot0", {0.05f, 0.25f}},      {"hit1", {0.04f, 0.2f}},
+    {"hit2", {0.04f, 0.2f}},         {"hit3", {0.04f, 0.2f}},         {"hit4", {0.04f, 0.2f}},
+    {"hit5", {0.04f, 0.2f}},         {"boss_hit0", {0.08f, 0.3f}},    {"boss_hit1", {0.08f, 0.3f}},
+    {"boss_hit2", {0.08f, 0.3f}},    {"divine", {0.5f, 1.2f}},        {"playEffect0", {0.2f, 0.6f}},
+    {"playEffect1", {0.2f, 0.6f}},   {"playEffect2", {0.2f, 0.6f}},   {"playEffect3", {0.2f, 0.6f}},
+    {"playEffect4", {0.2f, 0.6f}},   {"boss_roar0", {0.8f, 2.0f}},    {"boss_coming_tip", {0.8f, 2.0f}},
+    {"die", {0.6f, 1.5f}},           {"explosion", {0.3f, 0.8f}},     {"boss_die", {1.0f, 3.0f}},
+    {"boss_fight", {0.8f, 2.0f}},    {"bgm_main", {20.0f, 40.0f}},    {"bgm_game", {20.0f, 40.0f}},
+};
+
+}  // namespace
+
+TEST(GameSounds, EveryNameOfTheGameHasAMonoClipAtTheDeviceRate) {
+    const auto& names = GameConst::allAudioNames();
+    ASSERT_EQ(clips().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(clips()[i], nullptr) << names[i];
+        EXPECT_EQ(clips()[i]->name(), names[i]);
+        EXPECT_EQ(clips()[i]->channels(), 1) << names[i];
+        EXPECT_EQ(clips()[i]->sampleRate(), kGameSoundRate) << names[i];
+        EXPECT_GT(clips()[i]->frameCount(), 0u) << names[i];
+    }
+}
+
+TEST(GameSounds, EachLastsWithinItsBound) {
+    ASSERT_EQ(kLengths.size(), GameConst::allAudioNames().size());
+    for (const Clip& c : clips()) {
+        const auto bound = kLengths.find(c->name());
+        ASSERT_NE(bound, kLengths.end()) << c->name();
+        EXPECT_GE(c->length(), bound->second.first) << c->name();
+        EXPECT_LE(c->length(), bound->second.second) << c->name();
+    }
+}
+
+TEST(GameSounds, OnlyTheTwoTunesLoop) {
+    for (const std::string& name : GameConst::allAudioNames())
+        EXPECT_EQ(isLoopingClip(name), name == "bgm_main" || name == "bgm_game") << name;
+    EXPECT_FALSE(isLoopingClip("no such sound"));
+}
+
+TEST(GameSounds, LevelsAreAudibleUnclippedAndCentred) {
+    for (const Clip& c : clips()) {
+        const auto s = floats(*c);
+        const float peak = peakOf(s);
+        EXPECT_LT(peak, 0.95f) << c->name();
+        EXPECT_GT(peak, 0.3f) << c->name();
+        EXPECT_GT(rmsOf(s), 0.03f) << c->name();
+        EXPECT_LT(std::fabs(meanOf(s)), 0.004f) << c->name();
+    }
+}
+
+TEST(GameSounds, EffectsStartAndEndOnSilence) {
+    for (const auto& [name, clip] : effects()) {
+        const auto s = floats(*clip);
+        const float peak = peakOf(s);
+        const size_t ms = size_t(kGameSoundRate / 1000);
+        EXPECT_LE(std::fabs(s.front()), 1e-4f) << name;
+        EXPECT_LE(std::fabs(s.back()), 1e-4f) << name;
+        // The edges ramp: the first tenth of a millisecond and the last millisecond stay low.
+        EXPECT_LE(peakOf(s, 0, ms / 10), 0.15f * peak) << name;
+        EXPECT_LE(peakOf(s, s.size() - ms), 0.1f * peak) << name;
+    }
+}
+
+TEST(GameSounds, TheLoopCheckTellsAWholeNumberOfCyclesFromACutOne) {
+    auto cosine = [](double cycles) {
+        std::vector<float> s(static_cast<size_t>(kGameSoundRate));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.4f * float(std::cos(6.283185307179586 * cycles * double(i) / double(s.size())));
+        return s;
+    };
+    EXPECT_LT(seamRank(cosine(220.0)), 0.99f);
+    EXPECT_GT(seamRank(cosine(220.37)), 0.999f);
+}
+
+TEST(GameSounds, TunesLoopWithoutASeamOrAGap) {
+    for (const Clip& c : clips()) {
+        if (!isLoopingClip(c->name())) continue;
+        const auto s = floats(*c);
+        EXPECT_LT(seamRank(s), 0.99f) << c->name();
+        // The music keeps going across the join: no fade out and in.
+        const size_t quarter = size_t(kGameSoundRate / 4);
+        const float overall = rmsOf(s);
+        EXPECT_GT(rmsOf(s, s.size() - quarter), 0.3f * overall) << c->name();
+        EXPECT_GT(rmsOf(s, 0, quarter), 0.3f * overall) << c->name();
+    }
+}
+
+TEST(GameSounds, EveryTwoClipsSoundDifferent) {
+    std::vector<Signature> sigs;
+    for (const Clip& c : clips()) sigs.push_back(signatureOf(floats(*c), kGameSoundRate));
+    // The measure itself: a softer copy is the same sound, and an effect is far from a tune.
+    const Clip& button = clips()[0];
+    auto softer = floats(*button);
+    for (float& v : softer) v *= 0.5f;
+    EXPECT_LT(distance(sigs[0], signatureOf(softer, kGameSoundRate)), 0.01f);
+    for (size_t i = 0; i < sigs.size(); ++i)
+        for (size_t j = i + 1; j < sigs.size(); ++j)
+            EXPECT_GT(distance(sigs[i], sigs[j]), 0.15f) << clips()[i]->name() << " and " << clips()[j]->name();
+}
+
+TEST(GameSounds, PowerUpsClimbHigherAndLastLongerWithLevel) {
+    std::vector<Clip> levels;
+    for (int k = 0; k < 5; ++k) levels.push_back(buildClip("playEffect" + std::to_string(k)));
+    for (int k = 1; k < 5; ++k) {
+        EXPECT_GT(centroidHz(floats(*levels[size_t(k)]), kGameSoundRate), centroidHz(floats(*levels[size_t(k - 1)]), kGameSoundRate) * 1.08f)
+            << "level " << k;
+        EXPECT_GE(levels[size_t(k)]->length(), levels[size_t(k - 1)]->length()) << "level " << k;
+    }
+}
+
+TEST(GameSounds, EveryBuildGivesTheSameSamples) {
+    for (const Clip& cached : clips()) {
+        const Clip fresh = buildClip(cached->name());
+        ASSERT_NE(fresh, nullptr) << cached->name();
+        EXPECT_NE(fresh, cached);
+        EXPECT_EQ(fresh->samples(), cached->samples()) << cached->name();
+    }
+}
+
+TEST(GameSounds, LaterCallsHandBackTheClipsAlreadyBuilt) {
+    const auto again = buildGameClips();
+    ASSERT_EQ(again.size(), clips().size());
+    for (size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i], clips()[i]);
+}
+
+TEST(GameSounds, ANameTheGameDoesNotHaveIsRefusedWithOneError) {
+    for (const std::string name : {"hit6", "", "button"}) {
+        LogCapture log;
+        EXPECT_EQ(buildClip(name), nullptr) << name;
+        ASSERT_EQ(log.count(eng::LogLevel::Error), 1u) << name;
+        EXPECT_NE(log.lines[0].text.find("'" + name + "'"), std::string::npos);
+    }
+}
