@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/InlineVector.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -39,9 +40,9 @@ void GameObject::hierarchyActivityChanged(bool wasActiveInHierarchy) {
 }
 
 void GameObject::propagateActivity(bool nowActive) {
-    // Hooks may add components or children; walk snapshots.
-    std::vector<Behaviour*> comps;
-    comps.reserve(components_.size());
+    // Hooks may add components or children; walk snapshots (on the stack: pooled objects come
+    // and go every frame).
+    InlineVector<Behaviour*, 16> comps;
     for (auto& c : components_) comps.push_back(c.get());
     if (nowActive) {
         for (Behaviour* b : comps) {
@@ -60,7 +61,8 @@ void GameObject::propagateActivity(bool nowActive) {
         }
         world_.notifyDeactivated(*this);
     }
-    const std::vector<GameObject*> kids = transform_.children();
+    InlineVector<GameObject*, 16> kids;
+    for (GameObject* c : transform_.children()) kids.push_back(c);
     for (GameObject* c : kids)
         if (c->activeSelf_ && c->transform_.parent() == this) c->propagateActivity(nowActive);
 }

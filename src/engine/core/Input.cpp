@@ -9,10 +9,11 @@ void Input::beginFrame() {
     backQueued_ = false;
     // A press and its release queued in the same frame still give one frame of "down";
     // the release waits for the next frame so that a click is never lost.
-    while (!pending_.empty()) {
-        const Event e = pending_.front();
+    size_t next = 0;
+    while (next < pending_.size()) {
+        const Event e = pending_[next];
         if (e.kind == EventKind::Up && down_) break;
-        pending_.pop_front();
+        ++next;
         position_ = e.position;
         if (e.kind == EventKind::Down && !held_) {
             down_ = true;
@@ -23,6 +24,8 @@ void Input::beginFrame() {
             break;  // a following press belongs to the next frame
         }
     }
+    // What waits for the next frame moves to the front; the capacity stays.
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(next));
 }
 
 }  // namespace eng

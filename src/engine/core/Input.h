@@ -1,5 +1,6 @@
 #pragma once
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -33,7 +34,8 @@ public:
     void queueBack() { backQueued_ = true; }
 
 private:
-    std::deque<Event> pending_;
+    // A vector, not a deque: a deque allocates as its blocks wrap round.
+    std::vector<Event> pending_;
     bool down_ = false, held_ = false, up_ = false;
     bool back_ = false, backQueued_ = false;
     Vec2 position_{0, 0};

@@ -25,44 +25,48 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 float RandomRange::pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
 
+template <class Visit>
+bool ParticleSystem::forEachChildSystem(Visit&& visit) const {
+    // Walks the tree in place: effects ask this every half second, and a list would allocate.
+    // Inactive children count too: they hold nothing, so they never keep the effect alive.
+    if (!gameObject()) return false;
+    auto walk = [&](auto& self, const GameObject& o) -> bool {
+        for (const auto& b : o.components()) {
+            auto* p = dynamic_cast<ParticleSystem*>(b.get());
+            // A component destroyed on its own is left out; one going with its object is not.
+            if (!p || p == this || (p->isDestroyed() && !o.isDestroyed())) continue;
+            if (visit(*p)) return true;
+        }
+        for (const GameObject* c : o.transform().children())
+            if (self(self, *c)) return true;
+        return false;
+    };
+    return walk(walk, *gameObject());
+}
+
 void ParticleSystem::Play(bool withChildren) {
     if (!playing_) {
         playing_ = true;
         time_ = 0;
     }
-    if (withChildren)
-        for (ParticleSystem* c : childSystems()) c->Play(false);
+    if (withChildren) forEachChildSystem([](ParticleSystem& c) { c.Play(false); return false; });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
     playing_ = false;
-    if (withChildren)
-        for (ParticleSystem* c : childSystems()) c->Stop(false);
+    if (withChildren) forEachChildSystem([](ParticleSystem& c) { c.Stop(false); return false; });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     particles_.clear();
-    if (withChildren)
-        for (ParticleSystem* c : childSystems()) c->Clear(false);
+    if (withChildren) forEachChildSystem([](ParticleSystem& c) { c.Clear(false); return false; });
 }
 
 bool ParticleSystem::isEmitting() const { return playing_; }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (playing_ || !particles_.empty()) return true;
-    if (withChildren)
-        for (ParticleSystem* c : childSystems())
-            if (c->IsAlive(false)) return true;
-    return false;
-}
-
-std::vector<ParticleSystem*> ParticleSystem::childSystems() const {
-    std::vector<ParticleSystem*> out;
-    if (!gameObject()) return out;
-    // Inactive children count too: they hold nothing, so they never keep the effect alive.
-    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
-        if (p != this) out.push_back(p);
-    return out;
+    return withChildren && forEachChildSystem([](ParticleSystem& c) { return c.IsAlive(false); });
 }
 
 void ParticleSystem::Emit(int count) {

@@ -118,7 +118,10 @@ public:
 private:
     void spawn();
     void emitBetween(float from, float to);
-    std::vector<ParticleSystem*> childSystems() const;
+    // Calls visit(system) for each particle system below this one (its object's other systems
+    // and its children's, inactive ones too) until one returns true; whether one did.
+    template <class Visit>
+    bool forEachChildSystem(Visit&& visit) const;
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockRecycler.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -12,11 +13,12 @@ namespace {
 constexpr double kTimeSlack = 1e-4;
 }  // namespace
 
-void DelayedCallSystem::schedule(Behaviour& owner, std::string methodName, float delaySeconds) {
+void DelayedCallSystem::schedule(Behaviour& owner, const std::string& methodName, float delaySeconds) {
     if (owner.isDestroyed() || !owner.gameObject()) return;
-    auto call = std::make_shared<Call>();
+    auto call = std::allocate_shared<Call>(RecyclingAllocator<Call>());
     call->owner = &owner;
-    call->name = std::move(methodName);
+    call->name = methodName;
+    call->order = scheduled_++;
     call->delay = delaySeconds;
     call->frame = owner.world().time().frameCount;
     calls_.push_back(std::move(call));
@@ -44,16 +46,19 @@ size_t DelayedCallSystem::pendingCount() const {
 
 void DelayedCallSystem::step(World& world, float dt) {
     const long long frame = world.time().frameCount;
-    std::vector<std::shared_ptr<Call>> due;
+    due_.clear();
     for (auto& c : calls_) {
         if (c->cancelled || c->frame >= frame) continue;
         c->waited += dt;
-        if (c->waited + kTimeSlack >= double(c->delay)) due.push_back(c);
+        if (c->waited + kTimeSlack >= double(c->delay)) due_.push_back(c);
     }
-    // The one that fell due first runs first; equal ones in the order they were made.
-    std::stable_sort(due.begin(), due.end(),
-                     [](const auto& a, const auto& b) { return a->waited - a->delay > b->waited - b->delay; });
-    for (auto& c : due) {
+    // The one that fell due first runs first; equal ones in the order they were made (an
+    // unstable sort with that order as the tie-break: stable_sort would allocate a buffer).
+    std::sort(due_.begin(), due_.end(), [](const auto& a, const auto& b) {
+        const double lateA = a->waited - a->delay, lateB = b->waited - b->delay;
+        return lateA != lateB ? lateA > lateB : a->order < b->order;
+    });
+    for (auto& c : due_) {
         if (c->cancelled) continue;  // cancelled by an earlier call of this pass
         c->cancelled = true;         // done: a call runs once
         Behaviour* owner = c->owner;
@@ -62,6 +67,7 @@ void DelayedCallSystem::step(World& world, float dt) {
             Debug::LogWarning("Invoke: '" + c->name + "' is not a method registered by a component of '" +
                               owner->gameObject()->name() + "'");
     }
+    due_.clear();
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->cancelled; }),
                  calls_.end());
 }

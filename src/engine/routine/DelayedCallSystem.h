@@ -20,7 +20,7 @@ public:
         return world.systemOf<DelayedCallSystem>(FramePhase::DelayedCalls);
     }
 
-    void schedule(Behaviour& owner, std::string methodName, float delaySeconds);
+    void schedule(Behaviour& owner, const std::string& methodName, float delaySeconds);
     void cancel(const Behaviour& owner, const std::string& methodName);
     void cancelAll(const Behaviour& owner);
     bool isPending(const Behaviour& owner, const std::string& methodName) const;
@@ -36,9 +36,12 @@ private:
         float delay = 0;
         double waited = 0;
         long long frame = 0;  // frame in which it was made
+        unsigned long long order = 0;  // scheduling order
         bool cancelled = false;
     };
     std::vector<std::shared_ptr<Call>> calls_;
+    std::vector<std::shared_ptr<Call>> due_;  // one step's calls; kept to allocate nothing
+    unsigned long long scheduled_ = 0;
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/BlockRecycler.h"
+
 namespace eng {
 
 struct RoutineState;
@@ -71,6 +73,10 @@ public:
     };
 
     struct promise_type {
+        // Frames are recycled: effects start a routine each time they come out of the pool.
+        static void* operator new(std::size_t bytes) { return BlockRecycler::take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { BlockRecycler::give(frame, bytes); }
+
         RoutineState* root = nullptr;        // the started routine this frame runs under
         std::coroutine_handle<> parent;      // the routine awaiting this one; empty at the top
         std::exception_ptr error;            // thrown out of a nested routine, rethrown to its parent

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/BlockRecycler.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -33,7 +34,7 @@ RoutineHandle RoutineSystem::start(Behaviour& owner, Routine routine) {
     if (!stepping_)
         routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->live(); }),
                         routines_.end());
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RecyclingAllocator<RoutineState>());
     state->owner = &owner;
     state->frame = routine.release();
     state->frame.promise().root = state.get();

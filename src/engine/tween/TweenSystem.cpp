@@ -7,14 +7,19 @@
 namespace eng {
 
 namespace {
-// Every tween of the list, with those placed inside sequences.
-std::vector<std::shared_ptr<TweenCore>> everyTween(const std::vector<std::shared_ptr<TweenCore>>& tweens) {
-    std::vector<std::shared_ptr<TweenCore>> out;
+// Every tween of the list, with those placed inside sequences, appended to out.
+void collectEveryTween(const std::vector<std::shared_ptr<TweenCore>>& tweens,
+                       std::vector<std::shared_ptr<TweenCore>>& out) {
     for (const auto& t : tweens) {
         if (t->nested) continue;  // reached through its sequence
         out.push_back(t);
         t->collectNested(out);
     }
+}
+
+std::vector<std::shared_ptr<TweenCore>> everyTween(const std::vector<std::shared_ptr<TweenCore>>& tweens) {
+    std::vector<std::shared_ptr<TweenCore>> out;
+    collectEveryTween(tweens, out);
     return out;
 }
 }  // namespace
@@ -62,8 +67,18 @@ void TweenSystem::step(World& world, float dt) {
 }
 
 void TweenSystem::objectDestroyed(GameObject& object) {
-    for (const auto& t : everyTween(tweens_))
+    // Runs for every object that goes, so the list is a kept buffer; a call from inside a
+    // kill (which runs no callbacks, but may drop what they held) gets a list of its own.
+    std::vector<std::shared_ptr<TweenCore>> own;
+    std::vector<std::shared_ptr<TweenCore>>& list = scratchInUse_ ? own : scratch_;
+    const bool outermost = !scratchInUse_;
+    scratchInUse_ = true;
+    list.clear();
+    collectEveryTween(tweens_, list);
+    for (const auto& t : list)
         if (t->boundTo() == &object) t->kill(false);
+    list.clear();
+    if (outermost) scratchInUse_ = false;
 }
 
 }  // namespace eng

@@ -27,6 +27,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<TweenCore>> tweens_;
+    std::vector<std::shared_ptr<TweenCore>> scratch_;  // objectDestroyed's list, kept
+    bool scratchInUse_ = false;
 };
 
 }  // namespace eng

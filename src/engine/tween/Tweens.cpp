@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/BlockRecycler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/JumpTween.h"
@@ -16,9 +17,15 @@ Tween launch(std::shared_ptr<TweenCore> core, GameObject* target) {
     return Tween(std::move(core));
 }
 
+// Tweens come from recycled blocks: orbs and effects start them all through play.
+template <class Core, class... Args>
+std::shared_ptr<Core> make(Args&&... args) {
+    return std::allocate_shared<Core>(RecyclingAllocator<Core>(), std::forward<Args>(args)...);
+}
+
 template <class T>
 Tween valueTween(GameObject* target, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-    return launch(std::make_shared<ValueTween<T>>(target, std::move(get), std::move(set), end, duration), target);
+    return launch(make<ValueTween<T>>(target, std::move(get), std::move(set), end, duration), target);
 }
 
 Tween position(Transform& transform, bool world, Vec3 end, float duration) {
@@ -76,7 +83,7 @@ Tween DOLocalMoveZ(Transform& transform, float end, float duration) {
 }
 
 Tween DOJump(Transform& transform, Vec3 end, float jumpPower, int numJumps, float duration) {
-    return launch(std::make_shared<JumpTween>(transform, end, jumpPower, numJumps, duration), &transform.gameObject());
+    return launch(make<JumpTween>(transform, end, jumpPower, numJumps, duration), &transform.gameObject());
 }
 
 Tween DORotate(Transform& transform, Vec3 eulerEnd, float duration) {

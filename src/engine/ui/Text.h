@@ -28,7 +28,9 @@ public:
     bool wrap = true;         // false: lines only break at '\n' and may overflow
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string&& text) { text_ = std::move(text); }
+    // Copies into the storage the text already has: a label that changes often stops allocating.
+    void setText(const std::string& text) { text_ = text; }
 
 private:
     std::string text_;
