@@ -120,7 +120,11 @@ void UIGame::levelUpEffect() {
 void UIGame::setRankInfo() {
     GameController* gc = GameController::instance();
     gc->rankTitleExp += eng::Random::Range(5, 10);
-    if (eng::Text* name = textIn(PanelRank, "txtRankName")) name->setText(GameConst::getRandomNickName());
+    if (eng::Text* name = textIn(PanelRank, "txtRankName")) {
+        // A new rival comes every few orbs: the name is drawn into storage kept for it.
+        GameConst::getRandomNickName(rivalName_);
+        name->setText(rivalName_);
+    }
     if (eng::Text* score = textIn(PanelRank, "txtRankZhanLi")) score->setText(std::to_string(gc->rankTitleExp));
 }
 

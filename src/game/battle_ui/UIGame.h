@@ -79,4 +79,6 @@ private:
     void storeResults();
     void setTitleRow(int level);
     eng::Text* textIn(eng::GameObject* parent, const char* name) const;
+
+    std::string rivalName_;
 };

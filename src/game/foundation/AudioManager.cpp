@@ -95,16 +95,20 @@ void AudioManager::PlayBackground(const Clip& audioClip) {
     channel->Play();
 }
 
+namespace {
+// Named only when a warning needs it: a sound plays with every shot and hit.
+std::string effectOperation(char letter) { return std::string("PlayAudioEffect") + letter; }
+}  // namespace
+
 void AudioManager::playEffect(eng::AudioSource* channel, char letter, const Clip& audioClip) {
-    const std::string operation = std::string("PlayAudioEffect") + letter;
     if (!channel) {
-        eng::Debug::LogWarning("[AudioManager/" + operation + "()] no sound source for this channel");
+        eng::Debug::LogWarning("[AudioManager/" + effectOperation(letter) + "()] no sound source for this channel");
         return;
     }
     channel->volume = AudioEffectVolumns;
     channel->pitch = AudioEffectPitch;
     if (!audioClip) {
-        eng::Debug::LogWarning("[AudioManager/" + operation + "()] audioClip==null ! Please Check! ");
+        eng::Debug::LogWarning("[AudioManager/" + effectOperation(letter) + "()] audioClip==null ! Please Check! ");
         return;
     }
     channel->loop = false;
@@ -113,12 +117,16 @@ void AudioManager::playEffect(eng::AudioSource* channel, char letter, const Clip
 }
 
 void AudioManager::playEffectNamed(eng::AudioSource* channel, char letter, const std::string& strAudioEffctName) {
-    const std::string operation = std::string("PlayAudioEffect") + letter;
     if (strAudioEffctName.empty()) {
-        eng::Debug::LogWarning("[AudioManager/" + operation + "()] strAudioEffctName==null ! Please Check! ");
+        eng::Debug::LogWarning("[AudioManager/" + effectOperation(letter) + "()] strAudioEffctName==null ! Please Check! ");
         return;
     }
-    if (Clip clip = findClip(strAudioEffctName, operation.c_str())) playEffect(channel, letter, clip);
+    auto it = _DicAudioClipLib.find(strAudioEffctName);
+    if (it == _DicAudioClipLib.end()) {
+        findClip(strAudioEffctName, effectOperation(letter).c_str());  // reports the missing clip
+        return;
+    }
+    playEffect(channel, letter, it->second);
 }
 
 void AudioManager::PlayAudioEffectA(const std::string& name) { playEffectNamed(_AudioSource_AudioEffectA, 'A', name); }

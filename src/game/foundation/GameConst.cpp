@@ -125,6 +125,11 @@ const std::array<std::vector<const char*>, 3>& GameConst::nickNameParts() {
 
 std::string GameConst::getRandomNickName() {
     std::string name;
-    for (const auto& words : nickNameParts()) name += words[size_t(eng::Random::Range(0, int(words.size())))];
+    getRandomNickName(name);
     return name;
+}
+
+void GameConst::getRandomNickName(std::string& name) {
+    name.clear();
+    for (const auto& words : nickNameParts()) name += words[size_t(eng::Random::Range(0, int(words.size())))];
 }

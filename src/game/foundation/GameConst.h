@@ -124,6 +124,8 @@ public:
     static std::string getCNNumber(int index);
     // One word from each of three lists: adjective, middle character, noun.
     static std::string getRandomNickName();
+    // The same draw written over name, in the storage it already has.
+    static void getRandomNickName(std::string& name);
     // The three word lists (repeated words stand twice and are drawn twice as often).
     static const std::array<std::vector<const char*>, 3>& nickNameParts();
 };
