@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kWarmUpFrames = 600;
 constexpr int kCountedFrames = 10'000;
+constexpr int kStepAftermath = 80;  // frames: the step, its effect's 1.2 s and its removal
 
 void BM_SteadyStateAllocations(benchmark::State& state) {
     PeakBattle battle(benchScratchDir("steady-alloc"));
@@ -22,14 +23,34 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     }
     battle.frames(kWarmUpFrames);
     AllocationCounter::Totals counted;
+    // At the top title the title steps again every 90 merit and, by design, the character's model
+    // is built anew with a pick-up effect that lives 1.2 s. Allocations from a step to the end of
+    // its effect are also counted apart, to show what the rest of play costs.
+    long long steps = 0, stepAllocations = 0, otherFrames = 0, otherAllocations = 0;
+    int sinceStep = kStepAftermath;
     for (auto _ : state) {
         AllocationCounter::setTracing(true);
-        const AllocationCounter::Totals before = AllocationCounter::totals();
-        battle.frames(kCountedFrames);
-        const AllocationCounter::Totals after = AllocationCounter::totals();
+        for (int i = 0; i < kCountedFrames; ++i) {
+            const eng::GameObject* model = battle.playerModel();
+            const AllocationCounter::Totals before = AllocationCounter::totals();
+            battle.frame();
+            const AllocationCounter::Totals after = AllocationCounter::totals();
+            const long long made = after.allocations - before.allocations;
+            counted.allocations += made;
+            counted.bytes += after.bytes - before.bytes;
+            if (battle.playerModel() != model) {
+                ++steps;
+                sinceStep = 0;
+            }
+            if (sinceStep < kStepAftermath) {
+                stepAllocations += made;
+                ++sinceStep;
+            } else {
+                ++otherFrames;
+                otherAllocations += made;
+            }
+        }
         AllocationCounter::setTracing(false);
-        counted.allocations += after.allocations - before.allocations;
-        counted.bytes += after.bytes - before.bytes;
     }
     if (const std::string p = battle.problem(); !p.empty()) {
         state.SkipWithError(("the fight fell apart: " + p).c_str());
@@ -40,6 +61,10 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     state.counters["allocs"] = double(counted.allocations);
     state.counters["allocs/frame"] = double(counted.allocations) / frames;
     state.counters["bytes/frame"] = double(counted.bytes) / frames;
+    state.counters["title_steps"] = double(steps);
+    state.counters["allocs/title_step"] = steps ? double(stepAllocations) / double(steps) : 0.0;
+    state.counters["other_frames"] = double(otherFrames);
+    state.counters["allocs/other_frame"] = otherFrames ? double(otherAllocations) / double(otherFrames) : 0.0;
 }
 BENCHMARK(BM_SteadyStateAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

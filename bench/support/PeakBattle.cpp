@@ -201,6 +201,14 @@ std::string PeakBattle::problem() const {
     return {};
 }
 
+const eng::GameObject* PeakBattle::playerModel() const {
+    const PlayerCol* player = PlayerCol::instance;
+    if (!player) return nullptr;
+    for (const eng::GameObject* child : player->transform().children())
+        if (child->name() == "playerModel" && !child->isDestroyed()) return child;
+    return nullptr;
+}
+
 PeakBattle::Census PeakBattle::census() const {
     Census c;
     if (!world_) return c;

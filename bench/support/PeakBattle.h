@@ -59,6 +59,10 @@ public:
     };
     Census census() const;
 
+    // The character's current model: a new one each time the title steps (at the top title,
+    // every 90 merit the step repeats and the model is built again).
+    const eng::GameObject* playerModel() const;
+
 private:
     void buildFight();
     void keepLaneFull();
