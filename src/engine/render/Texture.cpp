@@ -6,10 +6,23 @@
 namespace eng {
 
 namespace {
-std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero like std::lround, without the library call (pictures are drawn
+// pixel by pixel while a scene builds): in double, x + 0.5 is exact for every float in 0..255.
+std::uint8_t toByte(float v) { return std::uint8_t(int(double(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5)); }
 
 // Coverage of a pixel centre by a shape edge at signed distance d (negative inside).
 float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+// Coverage of a pixel centre at (dx, dy) from a circle's centre. Far from the rim the answer is
+// 0 or 1 and comes from the squared distance; near it, from the exact distance. The margin
+// keeps the shortcut away from every pixel whose coverage is a fraction.
+float circleCoverage(float dx, float dy, float radius) {
+    const float d2 = dx * dx + dy * dy;
+    const float outer = radius + 0.5f + 1e-3f, inner = radius - 0.5f - 1e-3f;
+    if (d2 > outer * outer) return 0.0f;
+    if (inner > 0 && d2 < inner * inner) return 1.0f;
+    return coverage(std::hypot(dx, dy) - radius);
+}
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
@@ -53,6 +66,13 @@ void Texture::blend(int x, int y, Color c, float cover) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || cover <= 0) return;
     std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     const float sa = std::clamp(c.a * cover, 0.0f, 1.0f);
+    if (sa >= 1.0f) {  // opaque: what the blend below gives, without its arithmetic
+        p[0] = toByte(c.r);
+        p[1] = toByte(c.g);
+        p[2] = toByte(c.b);
+        p[3] = 255;
+        return;
+    }
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1 - sa);
     if (oa <= 0) {
@@ -87,7 +107,8 @@ void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c)
         for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx) {
             // Signed distance to a rounded box, measured at the pixel centre.
             const float qx = std::abs(xx + 0.5f - cx) - hx, qy = std::abs(yy + 0.5f - cy) - hy;
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            // Off the corners one of the two is 0, and hypot(a, 0) is a.
+            const float outside = qx > 0 && qy > 0 ? std::hypot(qx, qy) : std::max(qx, 0.0f) + std::max(qy, 0.0f);
             const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
             blend(xx, yy, c, coverage(d));
         }
@@ -99,7 +120,7 @@ void Texture::fillCircle(float cx, float cy, float radius, Color c) {
     const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
     for (int yy = std::max(y0, 0); yy < std::min(y1, height_); ++yy)
         for (int xx = std::max(x0, 0); xx < std::min(x1, width_); ++xx)
-            blend(xx, yy, c, coverage(std::hypot(xx + 0.5f - cx, yy + 0.5f - cy) - radius));
+            blend(xx, yy, c, circleCoverage(xx + 0.5f - cx, yy + 0.5f - cy, radius));
     markChanged();
 }
 
