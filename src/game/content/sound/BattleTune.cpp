@@ -1,4 +1,5 @@
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "game/content/sound/Echo.h"
@@ -156,9 +157,12 @@ SoundBuffer melody(const Meter& m) {
 
 SoundBuffer battleTune(int rate) {
     const Meter m = Meter::of(rate, 126, 64);
-    SoundBuffer out = drums(m);
-    out.mix(bass(m), 0);
-    out.mix(melody(m), 0);
+    // The three parts are independent; each is rendered on its own thread.
+    auto drumPart = std::async(std::launch::async, drums, m);
+    auto bassPart = std::async(std::launch::async, bass, m);
+    SoundBuffer out = melody(m);
+    out.mix(drumPart.get(), 0);
+    out.mix(bassPart.get(), 0);
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);
     out.processLoop([&](float x) { return dc.process(x); });
     return out;

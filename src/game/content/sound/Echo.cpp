@@ -13,7 +13,7 @@ float Echo::process(float x) {
     // A gentle low-pass on the repeats so that they fade into the distance.
     damp_ += 0.6f * (delayed - damp_);
     line_[pos_] = x + feedback_ * damp_;
-    pos_ = (pos_ + 1) % line_.size();
+    if (++pos_ == line_.size()) pos_ = 0;
     return x + wet_ * damp_;
 }
 

@@ -6,6 +6,7 @@
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Instruments.h"
 #include "game/content/sound/Noise.h"
+#include "game/content/sound/OnePoleFilter.h"
 #include "game/content/sound/Pentatonic.h"
 #include "game/content/sound/Tone.h"
 
@@ -42,6 +43,12 @@ Tone strike(Wave wave, float startHz, float endHz, float decay, float volume) {
 void addEcho(SoundBuffer& s, float delay, float feedback, float wet) {
     Echo echo(delay, feedback, wet, s.rate());
     s.process([&](float x) { return echo.process(x); });
+}
+
+// Takes the hiss off a driven noise burst, so a blast booms instead of fizzing.
+void darken(SoundBuffer& s, float hz) {
+    OnePoleFilter low(OnePoleFilter::Mode::LowPass, hz, s.rate());
+    s.process([&](float x) { return low.process(x); });
 }
 
 // Debris: short clicks of grit scattered over a time span.
@@ -137,8 +144,8 @@ SoundBuffer hitSound(int rate, int variant) {
     const Grain& g = grains[std::clamp(variant, 1, 5) - 1];
     SoundBuffer out = SoundBuffer::ofSeconds(rate, g.seconds);
     out.mix(render(strike(Wave::Triangle, g.hz * 1.25f, g.hz * 0.8f, 0.75f * g.seconds, 0.7f), rate), 0);
-    out.mix(render(strike(Wave::Sine, g.hz * 2.7f, g.hz * 2.4f, 0.25f * g.seconds, 0.25f), rate), 0);
-    out.mix(render(noiseBurst(0.0008f, 0.35f * g.seconds, g.noiseHz, 0.4f * g.noiseHz, 0.75f, 40u + uint32_t(variant)), rate), 0);
+    out.mix(render(strike(Wave::Sine, g.hz * 2.7f, g.hz * 2.4f, 0.3f * g.seconds, 0.4f), rate), 0);
+    out.mix(render(noiseBurst(0.0008f, 0.35f * g.seconds, g.noiseHz, 0.4f * g.noiseHz, 0.95f, 40u + uint32_t(variant)), rate), 0);
     out.drive(1.3f);
     return out;
 }
@@ -146,20 +153,23 @@ SoundBuffer hitSound(int rate, int variant) {
 SoundBuffer bossHitSound(int rate, int variant) {
     struct Body {
         float fromHz, toHz;
-        float clankHz;  // 0 for none
+        float clankHz;
         float noiseHz;
         float seconds;
     };
-    static constexpr Body bodies[] = {{150, 55, 620, 900, 0.24f}, {115, 42, 0, 650, 0.28f}, {185, 70, 980, 1800, 0.2f}};
+    static constexpr Body bodies[] = {{150, 55, 620, 900, 0.24f}, {115, 42, 470, 650, 0.28f}, {185, 70, 980, 1800, 0.2f}};
     const Body& b = bodies[std::clamp(variant, 0, 2)];
     SoundBuffer out = SoundBuffer::ofSeconds(rate, b.seconds);
-    out.mix(render(strike(Wave::Sine, b.fromHz, b.toHz, 0.8f * b.seconds, 1.0f), rate), 0);
+    out.mix(render(strike(Wave::Sine, b.fromHz, b.toHz, 0.8f * b.seconds, 0.7f), rate), 0);
     out.mix(render(noiseBurst(0.001f, 0.3f * b.seconds, b.noiseHz * 2, b.noiseHz, 0.6f, 50u + uint32_t(variant)), rate), 0);
-    if (b.clankHz > 0) {
-        Tone clank = strike(Wave::Square, b.clankHz, b.clankHz * 0.93f, 0.05f, 0.18f);
-        clank.lowPassStartHz = clank.lowPassEndHz = 3000;
-        out.mix(render(clank, rate), 0.002f);
-    }
+    // The smack and clank in the middle of the range carry the hit on a phone's small speaker,
+    // which drops the thump below it.
+    Tone smack = noiseBurst(0.001f, 0.06f, 3500, 1200, 0.7f, 55u + uint32_t(variant));
+    smack.highPassHz = 600;
+    out.mix(render(smack, rate), 0);
+    Tone clank = strike(Wave::Square, b.clankHz, b.clankHz * 0.93f, 0.07f, 0.3f);
+    clank.lowPassStartHz = clank.lowPassEndHz = 3000;
+    out.mix(render(clank, rate), 0.002f);
     out.drive(2.2f);
     return out;
 }
@@ -224,15 +234,15 @@ SoundBuffer bossRoarSound(int rate) {
         throat.envelope = {0.18f, 0.5f, 0.7f, 0.55f};
         throat.gate = 0.85f;
         throat.volume = 0.5f;
-        throat.lowPassStartHz = 1400;
-        throat.lowPassEndHz = 500;
+        throat.lowPassStartHz = 2400;
+        throat.lowPassEndHz = 700;
         throat.growlHz = 27.0f + 4.0f * float(voice);
         throat.growlDepth = 0.55f;
         throat.vibratoHz = 6;
         throat.vibratoDepth = 0.4f;
         out.mix(render(throat, rate), 0);
     }
-    Tone breath = noiseBurst(0.2f, 1.1f, 1200, 400, 0.4f, 81);
+    Tone breath = noiseBurst(0.2f, 1.1f, 2500, 600, 0.4f, 81);
     breath.growlHz = 23;
     breath.growlDepth = 0.4f;
     out.mix(render(breath, rate), 0.02f);
@@ -242,10 +252,14 @@ SoundBuffer bossRoarSound(int rate) {
 
 SoundBuffer bossComingSound(int rate) {
     SoundBuffer out = SoundBuffer::ofSeconds(rate, 1.8f);
-    out.mix(taiko(rate, 55, 0.5f, 91), 0, 0.9f);
-    out.mix(gong(rate, 196, 1.2f, 1.2f), 0.0f, 0.55f);
-    out.mix(taiko(rate, 55, 0.5f, 92), 0.5f, 0.9f);
-    out.mix(gong(rate, 196, 1.25f, 1.2f), 0.5f, 0.6f);
+    // Each stroke: a drum, the big gong and the small opera gong whose pitch leaps upward,
+    // the call that something is coming (and the part a phone speaker plays loudest).
+    for (int k = 0; k < 2; ++k) {
+        const float at = 0.5f * float(k);
+        out.mix(taiko(rate, 55, 0.5f, 91u + uint32_t(k)), at, 0.7f);
+        out.mix(gong(rate, 196, 1.2f, 1.2f), at, 0.4f);
+        out.mix(gong(rate, 587, 1.0f - 0.1f * float(k), 3.0f), at + 0.01f, 0.45f);
+    }
     addEcho(out, 0.16f, 0.25f, 0.2f);
     return out;
 }
@@ -281,6 +295,7 @@ SoundBuffer explosionSound(int rate) {
     out.mix(render(strike(Wave::Sine, 95, 38, 0.35f, 0.9f), rate), 0);
     addCrackle(out, 0.04f, 0.45f, 14, 0.45f, 112);
     out.drive(1.8f);
+    darken(out, 4500);
     return out;
 }
 
@@ -302,6 +317,7 @@ SoundBuffer bossDieSound(int rate) {
     dying.growlDepth = 0.6f;
     out.mix(render(dying, rate), 0.1f);
     out.drive(1.6f);
+    darken(out, 4000);
     out.mix(gong(rate, 130, 1.6f, 0.8f), 0.35f, 0.45f);
     addEcho(out, 0.21f, 0.3f, 0.25f);
     return out;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "game/content/sound/Echo.h"
@@ -87,8 +88,9 @@ SoundBuffer strings(const Meter& m) {
 
 SoundBuffer mainTune(int rate) {
     const Meter m = Meter::of(rate, 72, 32);
-    SoundBuffer out = drone(m);
-    out.mix(strings(m), 0);
+    auto dronePart = std::async(std::launch::async, drone, m);
+    SoundBuffer out = strings(m);
+    out.mix(dronePart.get(), 0);
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);
     out.processLoop([&](float x) { return dc.process(x); });
     return out;

@@ -51,7 +51,7 @@ float PluckedString::next() {
     apIn_ = filtered;
     apOut_ = tuned;
     line_[pos_] = tuned;
-    pos_ = (pos_ + 1) % line_.size();
+    if (++pos_ == line_.size()) pos_ = 0;
     return out;
 }
 

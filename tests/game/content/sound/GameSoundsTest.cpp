@@ -84,6 +84,11 @@ TEST(GameSounds, LevelsAreAudibleUnclippedAndCentred) {
     }
 }
 
+TEST(GameSounds, EachCarriesOnAPhoneSpeaker) {
+    // Small speakers drop the bass: a boom or thump alone would be lost on them.
+    for (const Clip& c : clips()) EXPECT_GT(loudestAbove400Hz(floats(*c), kGameSoundRate), 0.06f) << c->name();
+}
+
 TEST(GameSounds, EffectsStartAndEndOnSilence) {
     for (const auto& [name, clip] : effects()) {
         const auto s = floats(*clip);

@@ -70,6 +70,24 @@ inline float pitchHz(const std::vector<float>& s, int rate, float guessHz) {
     return float(double(rate) / (double(best) + shift));
 }
 
+// What a phone's small speaker gives out: the sound above about 400 Hz (two one-pole
+// high-passes), as loud as its loudest 50 ms.
+inline float loudestAbove400Hz(const std::vector<float>& s, int rate) {
+    const float c = 1.0f - std::exp(-6.2831853f * 400.0f / float(rate));
+    std::vector<float> high(s.size());
+    float low1 = 0, low2 = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        low1 += c * (s[i] - low1);
+        const float once = s[i] - low1;
+        low2 += c * (once - low2);
+        high[i] = once - low2;
+    }
+    const size_t w = std::min(s.size(), size_t(rate / 20));
+    float best = 0;
+    for (size_t at = 0; at + w <= s.size(); at += w / 8) best = std::max(best, rmsOf(high, at, at + w));
+    return best;
+}
+
 // Magnitudes of an in-place radix-2 FFT of a Hann-windowed frame (its size a power of two).
 inline std::vector<float> spectrum(std::vector<float> frame) {
     const size_t n = frame.size();
