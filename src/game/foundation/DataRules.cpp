@@ -1,5 +1,7 @@
 #include "game/foundation/DataRules.h"
 
+#include <charconv>
+
 #include "game/foundation/GameConst.h"
 
 namespace {
@@ -22,6 +24,13 @@ std::optional<std::string> rowCount(const char* list, size_t rows, size_t atLeas
     if (rows >= atLeast && rows <= atMost) return std::nullopt;
     std::string need = atLeast == atMost ? "exactly " + std::to_string(atLeast) : "at least " + std::to_string(atLeast);
     return std::string(list) + ": " + std::to_string(rows) + " rows, " + need + " needed";
+}
+
+// The float as the file would spell it, whatever the process locale ("100.5", not "100,500000").
+std::string shortest(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 }  // namespace
@@ -80,7 +89,7 @@ std::optional<std::string> DataRules::check(const LevelsList& table) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const LevelsEntity& l = rows[i];
         if (!(l.levelDifficulty >= 0) || l.levelDifficulty > 100)
-            return row("levelsList", i, "levelDifficulty") + ": " + std::to_string(l.levelDifficulty) + " is outside 0..100";
+            return row("levelsList", i, "levelDifficulty") + ": " + shortest(l.levelDifficulty) + " is outside 0..100";
         // 0 asks the spawner to compute the opening blocks' health.
         if (auto e = below(row("levelsList", i, "levelFirstNum"), l.levelFirstNum, 0)) return e;
     }

@@ -1,6 +1,8 @@
 #include "game/foundation/PlayerStorage.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -49,6 +51,17 @@ std::optional<eng::Clock::time_point> readEnd(const std::string& key, const std:
                                "\", which is not a date; the timer counts as not running");
     }
     return std::nullopt;
+}
+
+// base + seconds. An end read from a damaged save may lie at the edge of what the clock can
+// hold: the sum stops there instead of overflowing.
+eng::Clock::time_point later(eng::Clock::time_point base, int seconds) {
+    using Ticks = eng::Clock::time_point::duration;
+    const Ticks::rep step = std::chrono::duration_cast<Ticks>(std::chrono::seconds(seconds)).count();
+    Ticks::rep sum;
+    if (__builtin_add_overflow(base.time_since_epoch().count(), step, &sum))
+        return seconds > 0 ? eng::Clock::time_point::max() : eng::Clock::time_point::min();
+    return eng::Clock::time_point(Ticks(sum));
 }
 
 }  // namespace
@@ -136,13 +149,15 @@ void PlayerStorage::AddTime(TIMERTYPE timeType, const std::string& strTimeName, 
         if (auto end = eng::DateTimeText::parse(store().GetString(strTimeName, eng::DateTimeText::format(now))))
             base = *end;
     }
-    store().SetString(strTimeName, eng::DateTimeText::format(base + std::chrono::seconds(second)));
+    store().SetString(strTimeName, eng::DateTimeText::format(later(base, second)));
 }
 
 int PlayerStorage::getFreeDivineCount() const { return store().GetInt(PLAYER_DIVINE_FREE_COUNT, 0); }
 
 void PlayerStorage::setFreeDivineCount(int num) {
-    store().SetInt(PLAYER_DIVINE_FREE_COUNT, getFreeDivineCount() + num);
+    // A count from a damaged or edited save may sit at the edge of the range: it stops there.
+    const long long sum = static_cast<long long>(getFreeDivineCount()) + num;
+    store().SetInt(PLAYER_DIVINE_FREE_COUNT, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 
 void PlayerStorage::setDesktop() { store().SetInt(PLAYER_ADD_DESKTOP, 1); }
