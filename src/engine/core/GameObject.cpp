@@ -9,16 +9,20 @@ GameObject::GameObject(World& world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* p = this; p; p = p->transform_.parent())
-        if (!p->activeSelf_) return false;
-    return true;
+void GameObject::refreshActivity() {
+    const GameObject* parent = transform_.parent();
+    const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = now;
+    for (GameObject* c : transform_.children()) c->refreshActivity();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    // The flags first, for the whole subtree: the hooks that follow may look anywhere.
+    refreshActivity();
     hierarchyActivityChanged(was);
 }
 

@@ -30,7 +30,8 @@ public:
     std::weak_ptr<GameObject> weak() { return weak_from_this(); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and SetParent: the frame asks it of every component.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Destroy was asked for; the object goes at the end of the frame.
@@ -108,11 +109,14 @@ private:
     // Runs OnEnable / OnDisable down the tree after this object's effective activity changed.
     void hierarchyActivityChanged(bool wasActiveInHierarchy);
     void propagateActivity(bool nowActive);
+    // Recomputes activeInHierarchy below a change of activeSelf or of the parent; no hooks run.
+    void refreshActivity();
 
     World& world_;
     std::string name_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and in every ancestor
     bool destroyRequested_ = false;
     bool survives_ = false;
     std::vector<std::unique_ptr<Behaviour>> components_;

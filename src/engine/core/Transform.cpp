@@ -7,8 +7,13 @@
 namespace eng {
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation x rotation x scale written straight into the columns: the same values as the
+    // two matrix products, which the frame would pay for on every collider and position.
+    Mat4 local = glm::toMat4(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     if (!parent_) return local;
     return parent_->transform().localToWorldMatrix() * local;
 }
@@ -61,6 +66,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     detachFromParent();
     parent_ = newParent;
     if (newParent) newParent->transform().children_.push_back(&owner_);
+    owner_.refreshActivity();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
@@ -127,6 +133,7 @@ void Transform::detachFromParent() {
     auto& sib = parent_->transform().children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
     parent_ = nullptr;
+    owner_.refreshActivity();
 }
 
 }  // namespace eng

@@ -277,6 +277,7 @@ void World::destroyNow(GameObject* object) {
     for (GameObject* o : subtree) {
         o->transform().children_.clear();
         o->transform().parent_ = nullptr;
+        o->activeInHierarchy_ = o->activeSelf_;
     }
 }
 

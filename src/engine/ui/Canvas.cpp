@@ -14,6 +14,19 @@ namespace eng {
 
 namespace {
 
+// Every canvas alive, in creation order: asking for the canvases of a world must not look
+// at every component of it (the drag of a finger asks every frame).
+std::vector<Canvas*>& allCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+
+// An active root canvas of the world, as FindObjectsOfType and rootOf would find it.
+bool isActiveRoot(Canvas* c, const World& world) {
+    return c->gameObject() && &c->world() == &world && c->isActiveAndEnabled() && !c->isDestroyed() &&
+           Canvas::rootOf(*c->gameObject()) == c;
+}
+
 void layoutDown(GameObject* o) {
     if (!o->activeSelf() || o->isDestroyed()) return;
     for (GameObject* c : o->transform().children()) layoutDown(c);
@@ -52,6 +65,13 @@ void walk(GameObject* o, const UINode& parent, std::vector<UINode>& out) {
 
 }  // namespace
 
+Canvas::Canvas() { allCanvases().push_back(this); }
+
+Canvas::~Canvas() {
+    auto& all = allCanvases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 void Canvas::Awake() { UIEventSystem::ensure(world()); }
 
 CanvasLayout Canvas::layout() const { return CanvasLayout::forScreen(world().input().screenSize()); }
@@ -77,8 +97,8 @@ std::vector<UINode> Canvas::nodes(Vec2 designSize) const {
 
 std::vector<Canvas*> Canvas::ordered(World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (rootOf(*c->gameObject()) == c) out.push_back(c);
+    for (Canvas* c : allCanvases())
+        if (isActiveRoot(c, world)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
@@ -86,8 +106,11 @@ std::vector<Canvas*> Canvas::ordered(World& world) {
 Canvas* Canvas::main() { return World::hasCurrent() ? main(World::current()) : nullptr; }
 
 Canvas* Canvas::main(World& world) {
-    const std::vector<Canvas*> all = ordered(world);
-    return all.empty() ? nullptr : all.front();
+    // The front of ordered(): the lowest order, the first made among equals.
+    Canvas* first = nullptr;
+    for (Canvas* c : allCanvases())
+        if (isActiveRoot(c, world) && (!first || c->sortingOrder < first->sortingOrder)) first = c;
+    return first;
 }
 
 Canvas* Canvas::rootOf(const GameObject& object) {

@@ -19,6 +19,8 @@ public:
     // creation order.
     int sortingOrder = 0;
 
+    Canvas();
+    ~Canvas() override;
     void Awake() override;
 
     // The mapping for the world's current screen size (Input::screenSize).
