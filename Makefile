@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 ARGS    ?=
 EXTRA_PACKAGES ?=
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure bench clean asan-build test-asan fuzz-build fuzz test-locales soak reliability
 
 deps:
 	@bash tools/setup-deps.sh $(EXTRA_PACKAGES)
@@ -28,3 +28,45 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Reliability checks (docs/reliability.md): the suite under the sanitizers and under three
+# locales, the fuzzers for a bounded time each, and the autoplay soak under the sanitizers.
+ASAN_BUILD   ?= build-asan
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 30
+SOAK_SECONDS ?= 240
+SOAK_SEEDS   ?= 1 2 3
+LOCALES      ?= de_DE.UTF-8 ar_SA.UTF-8 ja_JP.UTF-8
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+asan-build: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	./tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The locales are compiled into the build folder: nothing is installed system-wide for them.
+test-locales: build
+	@bash tools/setup-deps.sh locales
+	@bash tools/setup-locales.sh $(CURDIR)/$(BUILD)/locales $(LOCALES)
+	@set -e; for locale in $(LOCALES); do \
+	  echo "== the suite under LC_ALL=$$locale"; \
+	  (cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales LC_ALL=$$locale GONGDE_REQUIRE_LOCALES=1 \
+	    $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 600); \
+	done
+
+soak: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build $(ASAN_BUILD) --target gongde -j $(JOBS)
+	./tools/soak.sh $(ASAN_BUILD) $(SOAK_SECONDS) $(SOAK_SEEDS)
+
+reliability: test-asan fuzz test-locales soak
