@@ -89,7 +89,7 @@ inline float loudestAbove400Hz(const std::vector<float>& s, int rate) {
 }
 
 // Magnitudes of an in-place radix-2 FFT of a Hann-windowed frame (its size a power of two).
-inline std::vector<float> spectrum(std::vector<float> frame) {
+inline std::vector<float> magnitudes(std::vector<float> frame) {
     const size_t n = frame.size();
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) a[i] = frame[i] * (0.5 - 0.5 * std::cos(6.283185307179586 * double(i) / double(n)));
@@ -115,14 +115,14 @@ inline std::vector<float> spectrum(std::vector<float> frame) {
     return mag;
 }
 
-// The power spectrum averaged over frames of 2048 samples, hopping by half a frame.
+// Power per frequency bin, averaged over frames of 2048 samples, hopping by half a frame.
 inline std::vector<float> averagePower(const std::vector<float>& s) {
     constexpr size_t n = 2048;
     std::vector<float> sum(n / 2, 0.0f);
     std::vector<float> padded = s;
     if (padded.size() < n) padded.resize(n, 0.0f);
     for (size_t at = 0; at + n <= padded.size(); at += n / 2) {
-        const auto mag = spectrum(std::vector<float>(padded.begin() + long(at), padded.begin() + long(at + n)));
+        const auto mag = magnitudes(std::vector<float>(padded.begin() + long(at), padded.begin() + long(at + n)));
         for (size_t k = 0; k < mag.size(); ++k) sum[k] += mag[k] * mag[k];
     }
     return sum;

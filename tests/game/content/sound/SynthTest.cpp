@@ -304,7 +304,7 @@ TEST(Tone, ALowPassSweepDarkensTheNoteAsItGoes) {
 TEST(Bell, PartialsRingAtTheirRatiosAndFade) {
     Bell b{1000, {{1.0f, 1.0f, 1.0f}, {2.76f, 0.5f, 0.3f}}, 1.0f};
     const auto v = render(b, kRate).samples();
-    const auto mag = spectrum(std::vector<float>(v.begin(), v.begin() + 8192));
+    const auto mag = magnitudes(std::vector<float>(v.begin(), v.begin() + 8192));
     const float binHz = float(kRate) / 8192.0f;
     auto at = [&](float hz) { return mag[size_t(std::round(hz / binHz))]; };
     EXPECT_GT(at(1000), 10 * at(1500));
