@@ -189,6 +189,8 @@ void MainUI::setMainUIInfo() {
         eng::GameObject* info = slot->Find("txtPropInfo");
         for (eng::GameObject* part : {title, icon, info})
             if (part) part->SetActive(i < n);
+        // The scene's placeholder of an empty slot, where it has one.
+        if (eng::GameObject* empty = slot->Find("txtEmpty")) empty->SetActive(i >= n);
         if (i >= n) continue;
         const PropEntity& p = passPropEntity[i];
         const bool known = p.propLevel >= 0 && p.propLevel < GameConst::PROP_LEVEL_COUNT;

@@ -159,6 +159,21 @@ std::shared_ptr<eng::Texture> rounded(Color fill, Color edge, int size, float ra
     return t;
 }
 
+std::shared_ptr<eng::Texture> frame(Color edge, int size, float radius, int thickness) {
+    auto t = eng::Texture::create(size, size);
+    t->fillRoundedRect(0, 0, size, size, radius, edge);
+    // Clear everything inside the inner rounded rect.
+    const float lo = float(thickness), hi = float(size - thickness), r = std::max(1.0f, radius - float(thickness));
+    for (int y = thickness; y < size - thickness; ++y)
+        for (int x = thickness; x < size - thickness; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float cx = std::clamp(px, lo + r, hi - r), cy = std::clamp(py, lo + r, hi - r);
+            if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r) t->setPixel(x, y, Color::clear());
+        }
+    t->markChanged();
+    return t;
+}
+
 std::shared_ptr<eng::Texture> disc(Color fill, Color ring, int size) {
     auto t = eng::Texture::create(size, size);
     const float r = float(size) * 0.5f;

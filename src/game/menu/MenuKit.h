@@ -60,6 +60,8 @@ eng::Slider* slider(eng::World& w, const std::string& name, eng::GameObject* par
 
 // Pictures drawn in code.
 std::shared_ptr<eng::Texture> rounded(eng::Color fill, eng::Color edge, int size = 64, float radius = 18);
+// A rounded outline with a clear inside (a selection frame).
+std::shared_ptr<eng::Texture> frame(eng::Color edge, int size = 64, float radius = 18, int thickness = 6);
 std::shared_ptr<eng::Texture> disc(eng::Color fill, eng::Color ring, int size = 96);
 std::shared_ptr<eng::Texture> star(eng::Color fill, int size = 64);
 std::shared_ptr<eng::Texture> glow(eng::Color centre, int size = 128);

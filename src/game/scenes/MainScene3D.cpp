@@ -135,11 +135,13 @@ void buildShrine(World& w, GameObject* root) {
     hero.add(MeshBuilder::cylinder(0.42f, 0.26f, 0.95f, 10, hex("3E6FD8")), MeshBuilder::translate(0, 0.48f, 0));
     hero.add(MeshBuilder::cylinder(0.28f, 0.24f, 0.08f, 10, hex("FFE08A")), MeshBuilder::translate(0, 0.86f, 0));
     hero.add(MeshBuilder::icoSphere(0.25f, 1, hex("F6D3B3")), MeshBuilder::translate(0, 1.18f, 0));
-    hero.add(MeshBuilder::icoSphere(0.13f, 0, hex("2B2B33")), MeshBuilder::translate(0, 1.45f, 0.04f));
+    hero.add(MeshBuilder::icoSphere(0.13f, 0, hex("2B2B33")), MeshBuilder::translate(0, 1.45f, 0.06f));
+    hero.add(MeshBuilder::icoSphere(0.035f, 0, hex("2B2B33")), MeshBuilder::translate(-0.09f, 1.2f, -0.22f));
+    hero.add(MeshBuilder::icoSphere(0.035f, 0, hex("2B2B33")), MeshBuilder::translate(0.09f, 1.2f, -0.22f));
     hero.add(MeshBuilder::box(Vec3(0.07f, 1.1f, 0.04f), hex("DDE6F0")), MeshBuilder::place(Vec3(0.1f, 1.0f, 0.3f), Vec3(0, 0, 30)));
-    GameObject* heroObj = meshObject(w, "hero", root, built(hero), lit(Color::white(), hex("9FC8FF"), 2.5f), Vec3(0, 0, 2.2f));
-    heroObj->transform().setLocalScale(Vec3(1.2f));
-    heroObj->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    // The hero faces the camera (-z), the sword on the back.
+    GameObject* heroObj = meshObject(w, "hero", root, built(hero), lit(Color::white(), hex("9FC8FF"), 2.5f), Vec3(0, 0, 3.2f));
+    heroObj->transform().setLocalScale(Vec3(0.95f));
     GameObject* aura = w.CreateGameObject("heroAura", heroObj);
     embers(aura, withAlpha(hex("FFE9A0"), 0.8f), 8, 0.5f, 0.8f, 0.12f);
 }
@@ -148,13 +150,13 @@ void buildLevelStage(World& w, GameObject* stage) {
     MeshBuilder b;
     b.add(MeshBuilder::plane(40, 30, 1, 1, hex("2B2338")), MeshBuilder::translate(0, -0.01f, 4));
     b.add(MeshBuilder::cylinder(3.2f, 3.5f, 0.4f, 16, hex("6B6378")), MeshBuilder::translate(0, 0.2f, 0));
-    b.add(MeshBuilder::cylinder(2.6f, 2.6f, 0.06f, 16, hex("8C3A4A")), MeshBuilder::translate(0, 0.42f, 0));
+    b.add(MeshBuilder::cylinder(2.6f, 2.6f, 0.06f, 16, hex("5A3A4A")), MeshBuilder::translate(0, 0.42f, 0));
     // A gate behind the boss.
     for (int side = -1; side <= 1; side += 2)
         b.add(MeshBuilder::box(Vec3(0.5f, 6, 0.5f), hex("8E2B24")), MeshBuilder::translate(3.6f * float(side), 3, 3));
     b.add(MeshBuilder::box(Vec3(9, 0.5f, 0.7f), hex("2E2A3C")), MeshBuilder::translate(0, 6.1f, 3));
     b.add(MeshBuilder::box(Vec3(8, 0.35f, 0.5f), hex("8E2B24")), MeshBuilder::translate(0, 5.3f, 3));
-    GameObject* arena = meshObject(w, "arena", stage, built(b), lit(Color::white(), hex("FF8A6A"), 2.5f));
+    GameObject* arena = meshObject(w, "arena", stage, built(b), lit(Color::white(), hex("FFB08A"), 4));
     arena->transform().SetAsFirstSibling();
     for (int side = -1; side <= 1; side += 2) {
         MeshBuilder t;
@@ -190,13 +192,13 @@ void buildDivineStage(World& w, GameObject* stage) {
     chouqian->transform().setLocalPosition(Vec3(0, 0.61f, 0));
     chouqian->transform().setLocalScale(Vec3(0.5f));
     MeshBuilder tube;
-    tube.add(MeshBuilder::cylinder(0.5f, 0.45f, 2.2f, 14, hex("A8322B")), MeshBuilder::translate(0, 1.1f, 0));
-    tube.add(MeshBuilder::torus(0.49f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 1.9f, 0));
+    tube.add(MeshBuilder::cylinder(0.5f, 0.45f, 1.6f, 14, hex("A8322B")), MeshBuilder::translate(0, 0.8f, 0));
+    tube.add(MeshBuilder::torus(0.47f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 1.4f, 0));
     tube.add(MeshBuilder::torus(0.5f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 0.3f, 0));
     meshObject(w, "pr_qiantong", chouqian, built(tube), lit(Color::white(), hex("FFD08A"), 2));
     MeshBuilder stickShape;
-    stickShape.add(MeshBuilder::box(Vec3(0.16f, 2.4f, 0.05f), hex("E2C07A")));
-    stickShape.add(MeshBuilder::box(Vec3(0.17f, 0.25f, 0.06f), hex("C0392B")), MeshBuilder::translate(0, 1.1f, 0));
+    stickShape.add(MeshBuilder::box(Vec3(0.16f, 2.4f, 0.05f), hex("E2C07A")), MeshBuilder::translate(0, 0.3f, 0));
+    stickShape.add(MeshBuilder::box(Vec3(0.17f, 0.25f, 0.06f), hex("C0392B")), MeshBuilder::translate(0, 1.4f, 0));
     auto stickMesh = built(stickShape);
     auto stickMaterial = lit(Color::white(), hex("FFF0C0"), 2.5f);
     MeshBuilder plateShape;
@@ -209,7 +211,7 @@ void buildDivineStage(World& w, GameObject* stage) {
                                        Vec3(xs[i], 1.0f + 0.04f * float(i % 3), zs[i]));
         // The word faces away from the camera until the stick turns round.
         GameObject* plate = meshObject(w, "pr_qian_word", stick, plateMesh, Material::create(eng::ShaderKind::Unlit),
-                                       Vec3(0, 0.2f, 0.03f));
+                                       Vec3(0, 0.45f, 0.03f));
         plate->transform().setLocalEulerAngles(Vec3(0, 180, 0));
     }
 
@@ -250,7 +252,7 @@ Stages buildStages(World& w) {
     buildShrine(w, w.CreateGameObject("Shrine"));
 
     s.cjLevel = w.CreateGameObject("cjLevel");
-    s.cjLevel->transform().setLocalPosition(Vec3(-36, 0, 3));
+    s.cjLevel->transform().setLocalPosition(Vec3(-36, 0, 6.5f));
     buildLevelStage(w, s.cjLevel);
 
     s.cjDivine = w.CreateGameObject("CjDivine");
@@ -316,9 +318,11 @@ std::vector<eng::Prefab> floorBossModels() {
                     b.add(MeshBuilder::icoSphere(0.28f, 1, skin), MeshBuilder::translate(0.55f * float(h), 2.4f - 0.2f * std::abs(float(h)), -0.1f));
                 break;
         }
-        const float eyeY = k.shape == 1 ? 1.95f : k.shape == 4 ? 2.45f : k.shape == 3 ? 1.9f : 1.7f;
-        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(-0.15f, eyeY, -0.45f));
-        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(0.15f, eyeY, -0.45f));
+        // The eyes sit on the front of each head, facing the camera (-z).
+        const float eyeY[5] = {1.68f, 1.95f, 1.82f, 1.92f, 2.42f};
+        const float eyeZ[5] = {-0.66f, -0.38f, -0.5f, -0.37f, -0.36f};
+        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(-0.15f, eyeY[k.shape], eyeZ[k.shape]));
+        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(0.15f, eyeY[k.shape], eyeZ[k.shape]));
         auto mesh = b.build(true);
         auto material = lit(Color::white(), GameConst::getEnemyColor(f / 2 + 1), 2);
         list.push_back([mesh, material](World& w, GameObject* parent) {

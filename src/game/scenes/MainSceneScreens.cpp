@@ -87,9 +87,9 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* share = roundButton(w, "btnShare", menu, kTopRight, Vec2(-100, -530), "享", "分享", Palette::jade());
     eng::Button* more = roundButton(w, "btnMoreGame", menu, kTopRight, Vec2(-100, -720), "游", "更多游戏", hex("3E6FD8"));
     // Left column.
-    eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -400), "签", "求签", Palette::red());
+    eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -380), "签", "求签", Palette::red());
     MenuKit::text(w, "txtDivineCount", qifu->gameObject(), Vec2(0, -100), Vec2(200, 40), "获得奖励", 28, hex("9CFFB0"));
-    eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -620), "桌", "添加桌面", hex("8E44AD"));
+    eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -650), "桌", "添加桌面", hex("8E44AD"));
     GameObject* badge = MenuKit::node(w, "txtDesktop", desktop->gameObject(), kCentre, Vec2(48, 70), Vec2(110, 44));
     MenuKit::image(badge, Color::white(), MenuKit::rounded(hex("E74C3C"), hex("FFD0C0"), 48, 20))->type = eng::ImageType::Sliced;
     badge->AddComponent<eng::Text>();
@@ -99,8 +99,8 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
         t->fontSize = 28;
         t->color = Palette::ink();
     }
-    eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -840), "到", "签到", hex("C0703A"));
-    eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1060), "12+", "适龄提示", hex("2E8B57"));
+    eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -880), "到", "签到", hex("C0703A"));
+    eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1110), "12+", "适龄提示", hex("2E8B57"));
     cadpa->gameObject()->Find("Glyph")->GetComponent<eng::Text>()->fontSize = 44;
 
     // The held props.
@@ -163,10 +163,10 @@ GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
                                         MenuKit::rounded(hex("FFFFFF"), hex("FFFFFF"), 64, 26), true);
     cardBg->type = eng::ImageType::Sliced;
     cardBg->border = {24, 24, 24, 24};
-    GameObject* inner = MenuKit::panel(w, "propInner", card, Vec2(0, 40), Vec2(720, 700));
+    GameObject* inner = MenuKit::panel(w, "propInner", card, Vec2(0), Vec2(730, 790));
     inner->GetComponent<eng::Image>()->raycastTarget = false;
-    heading(w, inner, Vec2(0, 290), "获得宝物", 56);
-    GameObject* prop = MenuKit::node(w, "prop", inner, kCentre, Vec2(0, 40), Vec2(660, 400));
+    heading(w, inner, Vec2(0, 320), "获得宝物", 56);
+    GameObject* prop = MenuKit::node(w, "prop", inner, kCentre, Vec2(0, 70), Vec2(660, 400));
     MenuKit::picture(w, "iconBg", prop, Vec2(0, 90), Vec2(200, 200), Color::white(), MenuKit::disc(hex("3E3658"), hex("5A5078")));
     MenuKit::picture(w, "icon", prop, Vec2(0, 90), Vec2(170, 170), Color::white());
     MenuKit::text(w, "txtName", prop, Vec2(0, -40), Vec2(640, 70), "", 52, Palette::ink());
@@ -183,11 +183,11 @@ GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
     binder->bookIconList = bookIcons();
     binder->weaponIconList = weaponIcons();
     binder->titleColorList = levelColors();
-    MenuKit::text(w, "txtChangeTips", inner, Vec2(0, -200), Vec2(680, 50), "看广告可以刷新出更高品质的宝物", 32,
+    MenuKit::text(w, "txtChangeTips", inner, Vec2(0, -175), Vec2(680, 50), "看广告可以刷新出更高品质的宝物", 32,
                   hex("9CFFB0"));
-    eng::Button* change = MenuKit::button(w, "btnPropChange", inner, Vec2(-170, -285), Vec2(300, 110), "刷新品质", Palette::jade(), 42);
+    eng::Button* change = MenuKit::button(w, "btnPropChange", inner, Vec2(-170, -290), Vec2(300, 110), "刷新品质", Palette::jade(), 42);
     MenuKit::picture(w, "imgAdIcon", change->gameObject(), Vec2(-120, 35), Vec2(56, 56), Color::white(), advertIcon());
-    eng::Button* take = MenuKit::button(w, "btnPropClose", inner, Vec2(170, -285), Vec2(300, 110), "收下", Palette::red(), 46);
+    eng::Button* take = MenuKit::button(w, "btnPropClose", inner, Vec2(170, -290), Vec2(300, 110), "收下", Palette::red(), 46);
     card->SetActive(false);
     overlay->SetActive(false);
 
@@ -203,14 +203,14 @@ GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
 GameObject* buildLevel(World& w, GameObject* canvas, const Stages& stages) {
     GameObject* screen = MenuKit::stretched(w, "PanelLevel", canvas);
     auto* level = screen->AddComponent<PanelLevel>();
-    GameObject* top = MenuKit::node(w, "top", screen, kTop, Vec2(0, -250), Vec2(900, 300));
+    GameObject* top = MenuKit::node(w, "top", screen, kTop, Vec2(0, -200), Vec2(900, 300));
     level->txtCengShu = MenuKit::text(w, "txtCengShu", top, Vec2(0, 60), Vec2(800, 110), "第一层", 96, Palette::gold());
-    level->txtBossName = MenuKit::text(w, "txtBossName", top, Vec2(0, -60), Vec2(800, 90), "", 64, Palette::ink());
+    level->txtBossName = MenuKit::text(w, "txtBossName", top, Vec2(0, -45), Vec2(800, 80), "", 56, Palette::ink());
 
     GameObject* card = MenuKit::panel(w, "infoPanel", screen, Vec2(0), Vec2(980, 420));
     card->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     card->transform().setLocalPosition(Vec3(0, 640, 0));
-    level->txtInfo = MenuKit::text(w, "txtInfo", card, Vec2(90, 95), Vec2(760, 180), "", 38, Palette::ink(),
+    level->txtInfo = MenuKit::text(w, "txtInfo", card, Vec2(110, 95), Vec2(720, 180), "", 38, Palette::ink(),
                                    eng::TextAnchor::UpperLeft);
     GameObject* badgeFrame = MenuKit::node(w, "xiangfuBg", card, kCentre, Vec2(-360, 90), Vec2(160, 160));
     MenuKit::image(badgeFrame, Color::white(), MenuKit::disc(hex("2A2440"), Palette::panelEdge(), 128));
@@ -415,14 +415,14 @@ GameObject* buildBaoXiang(World& w, GameObject* canvas) {
     GameObject* screen = MenuKit::stretched(w, "PanelOpenBaoxiang", canvas);
     MenuKit::image(MenuKit::stretched(w, "bg", screen), Color(0, 0, 0, 0), nullptr, true);
     heading(w, screen, Vec2(0), "三选一宝箱", 80)->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTop);
-    screen->Find("txtHeading")->transform().setLocalPosition(Vec3(0, -200, 0));
-    eng::Animator* chest = buildUiChest(w, screen, Vec2(0, 480), 1.1f);
-    eng::Button* open = MenuKit::button(w, "openBaoXiang", screen, Vec2(0, 170), Vec2(360, 110), "点击开启", hex("B5651D"), 46);
+    screen->Find("txtHeading")->transform().setLocalPosition(Vec3(0, -110, 0));
+    eng::Animator* chest = buildUiChest(w, screen, Vec2(0, 400), 0.9f);
+    eng::Button* open = MenuKit::button(w, "openBaoXiang", screen, Vec2(0, 150), Vec2(360, 110), "点击开启", hex("B5651D"), 46);
 
     GameObject* area = MenuKit::node(w, "plProps", screen, kCentre, Vec2(0, -200), Vec2(1000, 800));
     GameObject* holder = MenuKit::node(w, "props", area, kCentre, Vec2(0, 80), Vec2(900, 420));
     GameObject* frame = MenuKit::node(w, "selectProp", holder, kCentre, Vec2(0, PanelOpenBaoxiang::cardY), Vec2(276, 406));
-    eng::Image* ring = MenuKit::image(frame, Color::white(), MenuKit::rounded(withAlpha(Palette::gold(), 0), Palette::gold(), 64, 24));
+    eng::Image* ring = MenuKit::image(frame, Color::white(), MenuKit::frame(Palette::gold(), 64, 24, 7));
     ring->type = eng::ImageType::Sliced;
     ring->border = {24, 24, 24, 24};
     MenuKit::text(w, "txtPick", area, Vec2(0, -200), Vec2(900, 50), "点选一件宝物带入战斗，或者全部带走", 32, Palette::ink());

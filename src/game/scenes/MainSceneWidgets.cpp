@@ -60,7 +60,7 @@ eng::Animator* buildUiChest(World& w, GameObject* parent, Vec2 position, float s
             const float shake = t < 0.35f ? 6 * std::sin(t * 90) : 0;
             bodyT->setLocalPosition(Vec3(position.x + shake, baseY, 0));
             const float open = t < 0.35f ? 0 : (t - 0.35f) / 0.65f;
-            hingeT->setLocalEulerAngles(Vec3(0, 0, 60 * open));
+            hingeT->setLocalEulerAngles(Vec3(0, 0, 35 * open));
             light->color.a = 0.9f * open;
             return;
         }

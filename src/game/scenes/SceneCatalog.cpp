@@ -10,12 +10,12 @@
 
 namespace {
 
-// The blessings running when the battle begins, under the rival line; the recording button
-// on the right edge, clear of the lane the finger drags in.
+// The blessings running when the battle begins along the bottom edge, where no block comes;
+// the recording button on the right edge.
 void addHudPanels(eng::World& w) {
     eng::GameObject* hud = w.Find("UIGame");
     if (!hud) return;
-    eng::GameObject* row = MainSceneParts::buildBlessingPanels(w, hud, eng::Vec2(0.5f, 1), eng::Vec2(0, -400));
+    eng::GameObject* row = MainSceneParts::buildBlessingPanels(w, hud, eng::Vec2(0.5f, 0), eng::Vec2(0, 70));
     row->transform().setLocalScale(eng::Vec3(0.75f));
     const TIMERTYPE order[3] = {TIMERTYPE::divineGdTime, TIMERTYPE::divineAttackTime, TIMERTYPE::divineRateTime};
     for (int i = 0; i < 3; ++i)

@@ -82,6 +82,8 @@ TEST_F(Leaderboard, ClosingClearsTheRowsAndReopeningWithoutClosingRebindsThem) {
     open();
     const std::vector<eng::GameObject*> first = list().rows();
     ASSERT_EQ(first.size(), 20u);
+    std::vector<std::weak_ptr<eng::GameObject>> firstAlive;
+    for (eng::GameObject* row : first) firstAlive.push_back(row->weak());
     list().gameObject()->GetComponentInParent<RankManager>()->dataBind();
     EXPECT_EQ(list().rows(), first) << "bound again in place";
 
@@ -90,9 +92,8 @@ TEST_F(Leaderboard, ClosingClearsTheRowsAndReopeningWithoutClosingRebindsThem) {
     EXPECT_FALSE(active("panelRank"));
     EXPECT_TRUE(list().rows().empty());
     open();
-    const std::vector<eng::GameObject*> second = list().rows();
-    ASSERT_EQ(second.size(), 20u);
-    for (eng::GameObject* row : second) EXPECT_EQ(std::count(first.begin(), first.end(), row), 0);
+    EXPECT_EQ(list().rows().size(), 20u);
+    for (const auto& row : firstAlive) EXPECT_TRUE(row.expired()) << "the rows of the first opening are gone";
 }
 
 }  // namespace
