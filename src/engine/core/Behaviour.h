@@ -73,6 +73,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyRequested_ = false;
     size_t slot_ = 0;  // index in the world's creation-order list
+    size_t unstartedSlot_ = 0;  // index in the world's list of those not started, until started
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

@@ -98,6 +98,8 @@ World::BuildScope::~BuildScope() {
 void World::registerBehaviour(Behaviour* b) {
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
+    b->unstartedSlot_ = unstarted_.size();
+    unstarted_.push_back(b);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(b);
     else
@@ -178,24 +180,50 @@ void World::step(float dt) {
     if (renderer_) renderer_->render(*this);
 }
 
+namespace {
+// Behaviour::isActiveAndEnabled and isDestroyed, read in place: the two passes below ask them
+// of every component every frame.
+inline bool runnable(const GameObject* owner, bool enabled, bool destroyRequested) {
+    return enabled && owner && owner->activeInHierarchy() && !destroyRequested && !owner->isDestroyed();
+}
+}  // namespace
+
 void World::runPendingStarts() {
     // Start may create components; those wait for the next frame's pass.
-    const size_t n = behaviours_.size();
+    const size_t n = unstarted_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->awoken_ && !b->started_ && b->isActiveAndEnabled() && !b->isDestroyed()) {
+        Behaviour* b = unstarted_[i];
+        if (b && b->awoken_ && !b->started_ && runnable(b->owner_, b->enabled_, b->destroyRequested_)) {
             b->started_ = true;
             b->Start();
         }
     }
+    // Keep the ones still waiting (inactive, disabled, or made during this pass), in order.
+    size_t kept = 0;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
+        if (!b || b->started_) continue;
+        b->unstartedSlot_ = kept;
+        unstarted_[kept++] = b;
+    }
+    unstarted_.resize(kept);
 }
 
 void World::runUpdates() {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled() && !b->isDestroyed()) b->Update();
+        if (b && b->started_ && runnable(b->owner_, b->enabled_, b->destroyRequested_)) b->Update();
     }
+}
+
+void World::forgetBehaviour(Behaviour* b) {
+    if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) {
+        behaviours_[b->slot_] = nullptr;
+        ++destroyedSlots_;
+    }
+    if (!b->started_ && b->unstartedSlot_ < unstarted_.size() && unstarted_[b->unstartedSlot_] == b)
+        unstarted_[b->unstartedSlot_] = nullptr;
 }
 
 void World::runDestroys() {
@@ -214,10 +242,11 @@ void World::runDestroys() {
             if (auto o = w.lock()) destroyNow(o.get());
     }
     // Keep the creation-order list short when many components went.
-    const size_t live = size_t(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+    const size_t live = behaviours_.size() - destroyedSlots_;
     if (behaviours_.size() > 64 && live * 2 < behaviours_.size()) {
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
         for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+        destroyedSlots_ = 0;
     }
 }
 
@@ -230,7 +259,7 @@ void World::destroyComponentNow(Behaviour* b) {
     if (b->awoken_) b->OnDestroy();
     for (auto& s : systems_)
         if (s) s->componentDestroyed(*b);
-    if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+    forgetBehaviour(b);
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), b), pendingAwake_.end());
     auto& comps = b->owner_->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [b](const auto& c) { return c.get() == b; }), comps.end());
@@ -252,7 +281,7 @@ void World::destroyNow(GameObject* object) {
             if (b->awoken_) b->OnDestroy();
             for (auto& s : systems_)
                 if (s) s->componentDestroyed(*b);
-            if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+            forgetBehaviour(b);
         }
         for (auto& s : systems_)
             if (s) s->objectDestroyed(*o);

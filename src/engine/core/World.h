@@ -161,10 +161,16 @@ private:
     void destroyNow(GameObject* object);
     void notifyDeactivated(GameObject& object);
     void destroyComponentNow(Behaviour* b);
+    // Takes a component that goes out of the frame's lists.
+    void forgetBehaviour(Behaviour* b);
     void switchScene();
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    size_t destroyedSlots_ = 0;           // nulls in behaviours_
+    // Those not started yet, in creation order (null where one was destroyed): the start pass
+    // looks at these only, not at every component of the world.
+    std::vector<Behaviour*> unstarted_;
     std::vector<Behaviour*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;

@@ -27,6 +27,11 @@ void MainThreadQueue::post(std::function<void()> task) {
 
 void MainThreadQueue::drain() {
     Queue& q = queue();
+    {
+        // Most frames find nothing; a deque allocates as soon as it is made.
+        std::lock_guard lock(q.mutex);
+        if (q.tasks.empty()) return;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(q.mutex);

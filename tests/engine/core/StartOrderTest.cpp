@@ -1,0 +1,47 @@
+// The start pass looks only at components not started yet; it must still start them in
+// creation order, however long they waited, and never touch one that went before its start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace eng;
+
+namespace {
+
+struct Starter : Behaviour {
+    std::vector<std::string>* log;
+    std::string tag;
+    Starter(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Start() override { log->push_back(tag); }
+};
+
+}  // namespace
+
+TEST(StartOrder, LateStartersKeepCreationOrderAndDestroyedOnesNeverStart) {
+    std::vector<std::string> log;
+    World w;
+    GameObject* early = w.CreateGameObject("early");
+    early->SetActive(false);
+    early->AddComponent<Starter>(&log, "early");
+    w.CreateGameObject("now")->AddComponent<Starter>(&log, "now");
+    GameObject* gone = w.CreateGameObject("gone");
+    gone->SetActive(false);
+    gone->AddComponent<Starter>(&log, "gone");
+    GameObject* late = w.CreateGameObject("late");
+    late->SetActive(false);
+    late->AddComponent<Starter>(&log, "late");
+    w.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"now"}));
+
+    w.Destroy(gone);
+    w.step(0.1f);
+    // Switched on in the opposite order, started in the order they were made.
+    late->SetActive(true);
+    early->SetActive(true);
+    w.step(0.1f);
+    w.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"now", "early", "late"}));
+}
