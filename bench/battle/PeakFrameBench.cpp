@@ -20,12 +20,23 @@ void BM_PeakBattleFrame(benchmark::State& state) {
         state.SkipWithError(("the fight fell apart: " + p).c_str());
         return;
     }
-    const PeakBattle::Census c = battle.census();
-    state.counters["bullets"] = c.bulletsInFlight;
-    state.counters["orbs"] = c.orbs;
-    state.counters["effects"] = c.effectsAlive;
-    state.counters["colliders"] = c.colliders;
-    state.counters["particles"] = c.particles;
+    // What the frames held, averaged over ten seconds more of the fight (untimed).
+    constexpr int kCensusFrames = 600;
+    double bullets = 0, orbs = 0, effects = 0, colliders = 0, particles = 0;
+    for (int i = 0; i < kCensusFrames; ++i) {
+        battle.frame();
+        const PeakBattle::Census c = battle.census();
+        bullets += c.bulletsInFlight;
+        orbs += c.orbs;
+        effects += c.effectsAlive;
+        colliders += c.colliders;
+        particles += c.particles;
+    }
+    state.counters["bullets"] = bullets / kCensusFrames;
+    state.counters["orbs"] = orbs / kCensusFrames;
+    state.counters["effects"] = effects / kCensusFrames;
+    state.counters["colliders"] = colliders / kCensusFrames;
+    state.counters["particles"] = particles / kCensusFrames;
 }
 BENCHMARK(BM_PeakBattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/TextResources.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/Enemy.h"
@@ -151,6 +152,8 @@ void PeakBattle::queueFinger() {
 
 void PeakBattle::frame() {
     if (!world_) return;
+    // What the game's run loop does each frame: the work other threads handed over, then the step.
+    eng::MainThreadQueue::drain();
     queueFinger();
     world_->step(kFrame);
     ++frame_;
