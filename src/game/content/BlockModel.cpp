@@ -1,0 +1,76 @@
+#include "game/content/BlockModel.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/TextMesh.h"
+#include "game/content/ContentPalette.h"
+#include "game/content/MeshKit.h"
+#include "game/content/ModelKit.h"
+
+using eng::Color;
+using eng::GameObject;
+using eng::Mesh;
+using eng::MeshBuilder;
+using eng::Vec3;
+using eng::World;
+using P = ContentPalette;
+
+namespace {
+
+Mesh rockMesh() {
+    MeshBuilder b;
+    b.add(MeshKit::rock(0.86f, 0.16f, 7, P::hex("8E8173")));
+    // Amber crystals growing out of the stone at fixed spots.
+    const Vec3 spots[] = {{0.55f, 0.5f, -0.3f}, {-0.62f, 0.25f, 0.4f}, {0.1f, -0.7f, -0.45f},
+                          {-0.2f, 0.45f, 0.7f}, {0.7f, -0.35f, 0.35f}};
+    for (const Vec3& s : spots) {
+        const Vec3 dir = glm::normalize(s);
+        const eng::Quat turn = glm::rotation(Vec3(0, 1, 0), dir);
+        const eng::Mat4 place = glm::translate(eng::Mat4(1.0f), dir * 0.72f) * glm::mat4_cast(turn);
+        b.add(MeshBuilder::cone(0.13f, 0.42f, 5, P::hex("FFB347")), place);
+        b.add(MeshBuilder::cone(0.08f, 0.26f, 5, P::hex("FFD27A")),
+              place * MeshBuilder::place(Vec3(0.12f, -0.04f, 0.02f), Vec3(0, 0, -28)));
+    }
+    Mesh m = MeshBuilder::flatShaded(b.mesh());
+    MeshKit::mottle(m, P::hex("4E463E"), 0.45f, 3);
+    MeshKit::mottle(m, P::hex("B9AC97"), 0.3f, 5);
+    return m;
+}
+
+GameObject* label(World& w, const std::string& name, GameObject* parent, Vec3 at, float size) {
+    GameObject* o = ModelKit::node(w, name, parent, at);
+    auto* text = o->AddComponent<eng::TextMesh>();
+    text->characterSize = size;
+    text->fontSize = 10;
+    text->color = Color::white();
+    text->outline = true;
+    return o;
+}
+
+}  // namespace
+
+eng::Vec3 BlockModel::colliderSize() { return Vec3(2, 2, 2); }
+
+BlockModel BlockModel::make() {
+    BlockModel look;
+    auto mesh = ModelKit::share(rockMesh(), false);
+    look.defaultMaterial = ModelKit::lit(P::hex("FFE7C2"), 2.4f);
+    look.defaultMaterial->name = "rock";
+    look.hitMaterial = ModelKit::lit(P::hex("FFFFFF"), 1.1f);
+    look.hitMaterial->setColor(P::hex("FFD0C0"));
+    look.hitMaterial->SetColor("_Emission", P::hex("7A2A14"));
+    look.hitMaterial->name = "rockHit";
+    const auto normal = look.defaultMaterial;
+    look.prefab = [mesh, normal](World& w, GameObject* parent) {
+        GameObject* root = w.CreateGameObject("prop", parent);
+        ModelKit::meshObject(w, "rock", root, mesh, normal, Vec3(0, 0.05f, 0));
+        w.CreateGameObject("propInfo", root);
+        label(w, "HealthText", root, Vec3(0, 0.05f, -1.15f), 0.62f);
+        label(w, "NameText", root, Vec3(0, 2.75f, 0), 0.36f);
+        return root;
+    };
+    return look;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/content/RigModel.h"
+
+// The fifteen monsters that ride the blocks and come back, larger, as the bosses: a cat
+// spirit, a red wolf, a mandrill, a bat, a centipede, a horned eagle, a flower demon, a fox,
+// a wraith, a nine-tailed fox, a hopping corpse, a fire crow, a drought demon, a carp spirit
+// and a dragon.
+//
+// Model k is "EnemyModel" (its root, with the Animator of CreatureMotion: "idle", "run",
+// "fight", "die", "main", integer "change") over one child "enemy" + k that carries the whole
+// body as one renderer, so that the boss can tint and dissolve it as one. The root's scale is
+// the boss's size; a block sets its own scale (kBlockScale) and the monster then stands about
+// 1.5 units tall on the rock.
+class MonsterModels {
+public:
+    static constexpr int kCount = 15;
+    // The scale a block gives monster k (the block's table).
+    static float blockScale(int k);
+    // The scale the prefab gives its root: about seven units tall, a boss.
+    static float bossScale(int k);
+
+    static eng::Prefab monster(int k);
+    // All fifteen, for the spawner's enemyModelList.
+    static std::vector<eng::Prefab> enemyModelList();
+    // The rigged body of monster k (shared by its copies).
+    static std::shared_ptr<const RigModel> rig(int k);
+    // Its name, for the gallery.
+    static const char* name(int k);
+};
