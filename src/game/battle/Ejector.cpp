@@ -11,8 +11,8 @@ eng::Routine Ejector::fire() {
     GameController* gc = GameController::instance();
     while (true) {
         co_await eng::WaitUntil{[gc] { return gc->gameState == GAMESTATE::BEGIN; }};
-        if (ObjectPooler* pool = ObjectPooler::Instance)
-            pool->GetObj(gbm)->transform().setPosition(transform().position());
+        if (eng::GameObject* shot = ObjectPooler::Instance ? ObjectPooler::Instance->GetObj(gbm) : nullptr)
+            shot->transform().setPosition(transform().position());
         AudioManager::PlayAudioEffectA(GameConst::AU_SHOOT1);
         co_await eng::WaitSeconds{gc->firingRate};
     }

@@ -156,13 +156,15 @@ void Prop::die() {
 
     const eng::Vec3 at = transform().position();
     ObjectPooler* pool = ObjectPooler::Instance;
-    if (pool) pool->GetObj(GAMEOBJ::dieEffect)->transform().setPosition(eng::Vec3(at.x, 0, at.z));
+    if (eng::GameObject* blast = pool ? pool->GetObj(GAMEOBJ::dieEffect) : nullptr)
+        blast->transform().setPosition(eng::Vec3(at.x, 0, at.z));
     EventCenter::Instance().EventTrigger(GameConst::eventCameraShakeScreen, 1.0f);
     AudioManager::PlayAudioEffectD(GameConst::AU_EXPLOSION);
 
     const int orbs = ballsEntity.ballsType == BALLSTYPE::EMEMY ? int(ballsEntity.ballsAddValue) : 1;
     for (int i = 0; pool && i < orbs; ++i)
-        if (auto* orb = pool->GetObj(GAMEOBJ::exp)->GetComponent<ExpController>()) orb->setPos(at);
+        if (eng::GameObject* orbObj = pool->GetObj(GAMEOBJ::exp))
+            if (auto* orb = orbObj->GetComponent<ExpController>()) orb->setPos(at);
 }
 
 void Prop::moveEffect() {

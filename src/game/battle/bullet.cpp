@@ -42,5 +42,6 @@ void bullet::destoryObject() {
 }
 
 void bullet::hit(eng::Vec3 pos) {
-    if (ObjectPooler* pool = ObjectPooler::Instance) pool->GetObj(hitEffect)->transform().setPosition(pos);
+    if (eng::GameObject* effect = ObjectPooler::Instance ? ObjectPooler::Instance->GetObj(hitEffect) : nullptr)
+        effect->transform().setPosition(pos);
 }

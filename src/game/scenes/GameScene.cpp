@@ -788,6 +788,25 @@ void buildLane(World& w, GameObject* battle) {
         }
     }
     meshObject(w, "lane", battle, ground.build(true), lit(Color::white()));
+
+    // Far mountains and a few clouds, so that the sky over the boss is not empty.
+    MeshBuilder hills;
+    const float peaks[][4] = {{-60, 120, 26, 34}, {-25, 135, 30, 46}, {15, 125, 24, 30}, {50, 140, 34, 52},
+                              {85, 115, 22, 28}, {-90, 110, 20, 24}, {0, 160, 40, 62}};
+    for (const auto& p : peaks) {
+        hills.add(MeshBuilder::cone(p[2], p[3], 7, hex("5E7A8C")), MeshBuilder::translate(p[0], p[3] * 0.5f - 1, p[1]));
+        hills.add(MeshBuilder::cone(p[2] * 0.32f, p[3] * 0.32f, 7, hex("F2F5F7")),
+                  MeshBuilder::translate(p[0], p[3] * (1 - 0.16f) - 1, p[1]));
+    }
+    meshObject(w, "mountains", battle, hills.build(true), Material::create(ShaderKind::Unlit, Color::white()));
+    MeshBuilder clouds;
+    const float puffs[][3] = {{-30, 38, 95}, {22, 44, 105}, {-5, 52, 120}, {45, 34, 90}, {-55, 46, 110}};
+    for (const auto& c : puffs)
+        for (int i = 0; i < 3; ++i)
+            clouds.add(MeshBuilder::icoSphere(5.0f - float(i), 1, Color::white()),
+                       MeshBuilder::place(Vec3(c[0] + 5.5f * float(i), c[1] + 0.8f * float(i % 2), c[2]), Vec3(0),
+                                          Vec3(1.6f, 0.8f, 1)));
+    meshObject(w, "clouds", battle, clouds.build(true), Material::create(ShaderKind::Unlit, withAlpha(hex("FFFFFF"), 1)));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ class World;
 
 // The battle scene, built in code: the lane, the spawner with its block, boss, model and
 // effect templates, the player with its first gun, the camera, the object pool, the sound
-// channels and the HUD with the (still empty) prop choice, defeat and victory panels.
+// channels and the HUD with its prop choice, defeat and victory panels.
 //
 // Start order matters and follows creation order: the camera's manager starts before the
 // controller (the run begins in BOSS, then the controller sets BEGIN), then the spawner, then
@@ -25,8 +25,8 @@ struct GameSceneTuning {
 };
 const GameSceneTuning& gameSceneTuning();
 
-// The three panels the HUD opens, by object name; their components come with the prop
-// choice, defeat and victory screens.
+// The three panels the HUD opens, by object name; their widgets and components come from
+// BattlePanels.
 inline constexpr const char* kPropChoicePanelName = "PanelPropList";
 inline constexpr const char* kDefeatPanelName = "panelGameOver";
 inline constexpr const char* kVictoryPanelName = "panelWin";

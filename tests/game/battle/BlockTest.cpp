@@ -41,11 +41,11 @@ TEST_F(Blocks, ABlockShotToPiecesPaysOutItsPropAndOneOrb) {
 TEST_F(Blocks, AMonsterBlockReleasesItsOrbsAndItsModelStays) {
     const int merit = gc().mTitleExp;
     Prop* block = placeBlock(balls(BALLSTYPE::EMEMY, 0), 1, inFront());
-    eng::GameObject* info = block->propInfo;
+    const std::weak_ptr<eng::GameObject> info = block->propInfo->weak();
     block->die();
     step();
     EXPECT_EQ(activeOrbs(*world), 2);  // propExpList[0]
-    EXPECT_EQ(info->transform().parent(), nullptr) << "the model is removed with its block";
+    EXPECT_TRUE(info.expired()) << "the model goes with its block";
     run(3.0f);
     EXPECT_EQ(gc().mTitleExp, merit + 2);
 }
