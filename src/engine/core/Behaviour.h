@@ -39,7 +39,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Not overridden, the first call marks the component so that the frame stops calling it.
+    virtual void Update() { updateIsEmpty_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -74,6 +75,8 @@ private:
     bool destroyRequested_ = false;
     size_t slot_ = 0;  // index in the world's creation-order list
     size_t unstartedSlot_ = 0;  // index in the world's list of those not started, until started
+    size_t updateSlot_ = 0;     // index in the world's list of those that may have an Update
+    bool updateIsEmpty_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

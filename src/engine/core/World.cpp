@@ -100,6 +100,8 @@ void World::registerBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
     b->unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(b);
+    b->updateSlot_ = updaters_.size();
+    updaters_.push_back(b);
     if (buildDepth_ > 0)
         pendingAwake_.push_back(b);
     else
@@ -210,10 +212,26 @@ void World::runPendingStarts() {
 }
 
 void World::runUpdates() {
-    const size_t n = behaviours_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && runnable(b->owner_, b->enabled_, b->destroyRequested_)) b->Update();
+        Behaviour* b = updaters_[i];
+        if (!b || !b->started_ || !runnable(b->owner_, b->enabled_, b->destroyRequested_)) continue;
+        b->Update();
+        // Compared before it is read: an Update may destroy its own object at once.
+        if (updaters_[i] == b && b->updateIsEmpty_) {
+            updaters_[i] = nullptr;
+            ++updaterGaps_;
+        }
+    }
+    if (updaters_.size() > 64 && updaterGaps_ * 2 > updaters_.size()) {
+        size_t kept = 0;
+        for (Behaviour* b : updaters_) {
+            if (!b) continue;
+            b->updateSlot_ = kept;
+            updaters_[kept++] = b;
+        }
+        updaters_.resize(kept);
+        updaterGaps_ = 0;
     }
 }
 
@@ -224,6 +242,10 @@ void World::forgetBehaviour(Behaviour* b) {
     }
     if (!b->started_ && b->unstartedSlot_ < unstarted_.size() && unstarted_[b->unstartedSlot_] == b)
         unstarted_[b->unstartedSlot_] = nullptr;
+    if (b->updateSlot_ < updaters_.size() && updaters_[b->updateSlot_] == b) {
+        updaters_[b->updateSlot_] = nullptr;
+        ++updaterGaps_;
+    }
 }
 
 void World::runDestroys() {

@@ -171,6 +171,10 @@ private:
     // Those not started yet, in creation order (null where one was destroyed): the start pass
     // looks at these only, not at every component of the world.
     std::vector<Behaviour*> unstarted_;
+    // Those that may have an Update of their own, in creation order; one whose class has none
+    // leaves after its first call (most widgets), one that is destroyed leaves a null.
+    std::vector<Behaviour*> updaters_;
+    size_t updaterGaps_ = 0;
     std::vector<Behaviour*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;

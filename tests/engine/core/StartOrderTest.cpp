@@ -45,3 +45,35 @@ TEST(StartOrder, LateStartersKeepCreationOrderAndDestroyedOnesNeverStart) {
     w.step(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"now", "early", "late"}));
 }
+
+namespace {
+
+struct Ticker : Behaviour {
+    std::vector<std::string>* log;
+    std::string tag;
+    Ticker(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Update() override { log->push_back(tag); }
+};
+
+struct Quiet : Behaviour {};  // no Update of its own
+
+}  // namespace
+
+TEST(UpdateOrder, ComponentsWithoutAnUpdateLeaveThePassAndTheRestKeepTheirOrder) {
+    std::vector<std::string> log;
+    World w;
+    GameObject* o = w.CreateGameObject("o");
+    // Enough silent ones around the ticking ones for the pass to drop them and close the gaps.
+    for (int i = 0; i < 100; ++i) o->AddComponent<Quiet>();
+    o->AddComponent<Ticker>(&log, "a");
+    for (int i = 0; i < 100; ++i) w.CreateGameObject("q")->AddComponent<Quiet>();
+    GameObject* later = w.CreateGameObject("later");
+    later->SetActive(false);
+    later->AddComponent<Ticker>(&log, "b");
+    o->AddComponent<Ticker>(&log, "c");
+    w.step(0.1f);
+    w.step(0.1f);
+    later->SetActive(true);
+    w.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "a", "c", "a", "b", "c"}));
+}
