@@ -17,7 +17,9 @@
 #include "engine/platform/TextResources.h"
 #include "engine/render/gl/Window.h"
 #include "game/foundation/JsonTool.h"
+#include "game/platform/RuntimePlatform.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SceneCatalog.h"
 
 namespace {
 
@@ -29,10 +31,12 @@ void say(const std::string& line) {
 
 // Every scene the game can start in, by name.
 std::vector<std::pair<std::string, eng::World::SceneBuilder>> sceneCatalog() {
-    return {
+    std::vector<std::pair<std::string, eng::World::SceneBuilder>> catalog = {
         {DemoScene::kName, &DemoScene::build},
-        {kGameSceneName, &buildGameScene},
     };
+    // The game's own scenes: the start scene, the menu and the battle.
+    for (auto& entry : gameSceneCatalog()) catalog.push_back(std::move(entry));
+    return catalog;
 }
 
 bool catalogHas(const std::string& name) {
@@ -57,6 +61,7 @@ App::~App() = default;
 
 int App::run() {
     eng::Debug::setQuiet(options_.quiet);
+    RuntimePlatform::set(RuntimePlatform::fromOption(options_.platform).value_or(RuntimePlatformKind::WindowsEditor));
     if (options_.seed) eng::Random::seed(*options_.seed);
     if (options_.headless && !options_.screenshotPath.empty()) {
         say("--screenshot needs a window: leave out --headless");

@@ -94,6 +94,12 @@ const std::vector<CommandLine::Row>& CommandLine::rows() {
         {"--frames", "N", "stop after N frames", applyFrames},
         {"--max-seconds", "S", "stop after S seconds of game time", applyMaxSeconds},
         {"--quiet", "", "drop information lines from the log", flag(&Options::quiet)},
+        {"--platform", "NAME", "editor (default: adverts and the desktop shortcut succeed at once) or device (as on a phone)",
+         [](Options& o, std::string_view v) {
+             if (v != "editor" && v != "device") return "expects editor or device, not '" + std::string(v) + "'";
+             o.platform = std::string(v);
+             return std::string();
+         }},
         {"--check-data", "[DIR]", "check every data table (in DIR, default the data folder), print ok or each problem, exit 0 or 1",
          [](Options& o, std::string_view v) {
              o.checkData = true;

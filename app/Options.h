@@ -18,6 +18,7 @@ struct Options {
     std::optional<long long> maxFrames;
     std::optional<double> maxSeconds;  // game time
     bool quiet = false;
+    std::string platform = "editor";  // "editor": adverts and shortcuts answer at once; "device": as on a phone
     bool checkData = false;       // validate the data tables and exit
     std::string checkDataDir;     // empty: the data folder
 };
