@@ -4,6 +4,8 @@
 // Budget: at least 2,000.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -24,11 +26,19 @@
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
+
+// This thread's CPU time: on a machine shared with other work the wall clock also counts waits.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 constexpr double kMaxGameSeconds = 3600;  // a bound in case the bot stalls
 
 struct Outcome {
     AutoPlayReport report;
     bool finished = false;
+    double frameSeconds = 0;  // wall time of the frames alone, without the build and tear-down
 };
 
 Outcome playFloor(int floor, std::uint64_t seed, const std::string& savePath) {
@@ -45,10 +55,12 @@ Outcome playFloor(int floor, std::uint64_t seed, const std::string& savePath) {
         bot->maxGameSeconds = kMaxGameSeconds;
         bot->report.floor = floor;
         bot->report.seed = seed;
+        const auto start = std::chrono::steady_clock::now();
         while (!world.quitRequested()) {
             eng::MainThreadQueue::drain();
             world.step(kFixedStep);
         }
+        out.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         out.finished = bot->finished();
         out.report = bot->report;
     }
@@ -62,12 +74,14 @@ void BM_HeadlessFloor(benchmark::State& state) {
     eng::TextResources::setDataDir(std::string(GONGDE_SOURCE_DIR) + "/data");
     eng::AudioDevice::open(true);
     const std::string save = (benchScratchDir("headless-floor") / "save.sqlite").string();
-    double gameSeconds = 0, wallSeconds = 0;
+    double gameSeconds = 0, wallSeconds = 0, frameSeconds = 0, cpu = 0;
     long long frames = 0;
     std::string result;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
         const Outcome o = playFloor(floor, seed, save);
+        cpu += cpuSeconds() - cpuStart;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
         if (!o.finished || o.report.result == "timeout") {
@@ -76,10 +90,13 @@ void BM_HeadlessFloor(benchmark::State& state) {
         }
         gameSeconds += o.report.gameSeconds;
         wallSeconds += wall;
+        frameSeconds += o.frameSeconds;
         frames += o.report.frames;
         result = o.report.result;
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.counters["frames_only_game_s_per_wall_s"] = gameSeconds / frameSeconds;
+    state.counters["game_s_per_cpu_s"] = gameSeconds / cpu;
     state.counters["game_s"] = gameSeconds / double(state.iterations());
     state.counters["us_per_frame"] = wallSeconds * 1e6 / double(frames);
     state.SetLabel(result + ", " + std::to_string(frames / state.iterations()) + " frames");

@@ -90,7 +90,11 @@ int main(int argc, char** argv) {
 
     if (const json* b = find(results, "BM_SteadyStateAllocations/iterations:1"); b && !failed(b)) {
         const double perFrame = number(b, "allocs/frame").value_or(NAN);
-        rows.push_back({"heap allocations per frame, steady play", format("%.3f", perFrame), "0",
+        const std::string measured =
+            format("%.3f", perFrame) + format(" (%.0f title steps", number(b, "title_steps").value_or(NAN)) +
+            format(" x %.0f; other frames", number(b, "allocs/title_step").value_or(NAN)) +
+            format(" %.3f)", number(b, "allocs/other_frame").value_or(NAN));
+        rows.push_back({"heap allocations per frame, steady play", measured, "0",
                         perFrame == 0 ? Row::Verdict::Pass : Row::Verdict::Fail});
     } else {
         rows.push_back(missing("heap allocations per frame, steady play", "0", b));
@@ -101,7 +105,11 @@ int main(int argc, char** argv) {
         const std::string figure = std::string("headless floor ") + floor + " (game s per wall s)";
         if (const json* b = find(results, name); b && !failed(b)) {
             const double ratio = number(b, "game_s_per_wall_s").value_or(NAN);
-            rows.push_back({figure, format("%.0f", ratio), ">= 2000", ratio >= 2000 ? Row::Verdict::Pass : Row::Verdict::Fail});
+            // The CPU-time figure beside it: on a shared machine the wall clock also counts waits.
+            const std::string measured = format("%.0f", ratio) +
+                                         format(" (per CPU s %.0f", number(b, "game_s_per_cpu_s").value_or(NAN)) +
+                                         format(", %.0f s of play)", number(b, "game_s").value_or(NAN));
+            rows.push_back({figure, measured, ">= 2000", ratio >= 2000 ? Row::Verdict::Pass : Row::Verdict::Fail});
         } else {
             rows.push_back(missing(figure, ">= 2000", b));
         }
