@@ -795,10 +795,11 @@ void buildLane(World& w, GameObject* battle) {
                               {85, 115, 22, 28}, {-90, 110, 20, 24}, {0, 160, 40, 62}};
     for (const auto& p : peaks) {
         hills.add(MeshBuilder::cone(p[2], p[3], 7, hex("5E7A8C")), MeshBuilder::translate(p[0], p[3] * 0.5f - 1, p[1]));
-        hills.add(MeshBuilder::cone(p[2] * 0.32f, p[3] * 0.32f, 7, hex("F2F5F7")),
-                  MeshBuilder::translate(p[0], p[3] * (1 - 0.16f) - 1, p[1]));
+        // The cap a little wider than the peak it sits on, so that the two never share a surface.
+        hills.add(MeshBuilder::cone(p[2] * 0.36f, p[3] * 0.345f, 7, hex("F2F5F7")),
+                  MeshBuilder::translate(p[0], p[3] * (1 - 0.1725f) - 1 + 0.3f, p[1]));
     }
-    meshObject(w, "mountains", battle, hills.build(true), Material::create(ShaderKind::Unlit, Color::white()));
+    meshObject(w, "mountains", battle, hills.build(true), lit(hex("DDE6EE")));
     MeshBuilder clouds;
     const float puffs[][3] = {{-30, 38, 95}, {22, 44, 105}, {-5, 52, 120}, {45, 34, 90}, {-55, 46, 110}};
     for (const auto& c : puffs)
