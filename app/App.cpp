@@ -6,18 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "app/BattleLaunch.h"
 #include "app/DemoScene.h"
 #include "app/GameWindow.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/HostTransport.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/TextResources.h"
 #include "engine/render/gl/Window.h"
 #include "game/foundation/JsonTool.h"
 #include "game/platform/RuntimePlatform.h"
+#include "game/platform/SimulatedHost.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneCatalog.h"
 
@@ -62,7 +65,16 @@ App::~App() = default;
 int App::run() {
     eng::Debug::setQuiet(options_.quiet);
     RuntimePlatform::set(RuntimePlatform::fromOption(options_.platform).value_or(RuntimePlatformKind::WindowsEditor));
-    if (options_.seed) eng::Random::seed(*options_.seed);
+    if (std::string problem = BattleLaunch::check(options_); !problem.empty()) {
+        say(problem);
+        return 2;
+    }
+    if (BattleLaunch::wanted(options_)) battle_ = std::make_unique<BattleLaunch>(options_);
+    const std::optional<std::uint64_t> seed = battle_ ? battle_->seed() : options_.seed;
+    if (seed) eng::Random::seed(*seed);
+    // The desktop has no phone host: a stand-in answers the game's messages.
+    eng::HostTransport::setCurrent(
+        std::make_unique<SimulatedHost>(parseHostAnswer(options_.hostAnswer).value_or(HostAnswer::overlay)));
     if (options_.headless && !options_.screenshotPath.empty()) {
         say("--screenshot needs a window: leave out --headless");
         return 2;
@@ -119,6 +131,11 @@ int App::run() {
     }
     const int code = window ? runWindow(world, *window, scene) : runHeadless(world, scene);
     world.setRenderer(nullptr);
+    if (battle_)
+        if (std::optional<std::string> line = battle_->summary()) {
+            std::printf("%s\n", line->c_str());
+            std::fflush(stdout);
+        }
     return code;
 }
 
@@ -133,8 +150,17 @@ bool App::chooseScene(std::string& scene) const {
         say("unknown scene '" + options_.scene + "' (scenes: " + known + ")");
         return false;
     }
-    scene = catalogHas("start") ? "start" : DemoScene::kName;
+    if (battle_)
+        scene = kGameSceneName;
+    else
+        scene = catalogHas("start") ? "start" : DemoScene::kName;
     return true;
+}
+
+void App::startScene(eng::World& world, const std::string& scene) {
+    if (battle_) battle_->beforeLoad(world);
+    world.LoadSceneNow(scene);
+    if (battle_) battle_->afterLoad(world);
 }
 
 bool App::boundReached(const eng::World& world) const {
@@ -150,7 +176,7 @@ bool App::beforeFrame(eng::World& world) {
 }
 
 int App::runHeadless(eng::World& world, const std::string& scene) {
-    world.LoadSceneNow(scene);
+    startScene(world, scene);
     while (!world.quitRequested() && !boundReached(world)) {
         if (!beforeFrame(world)) break;
         world.step(kFixedStep);
@@ -163,7 +189,7 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
     eng::Window& win = window.window();
     world.input().setScreenSize({float(win.width()), float(win.height())});
     world.setRenderer(&window.renderer());
-    world.LoadSceneNow(scene);
+    startScene(world, scene);
 
     bool shotTaken = false;
     Clock::time_point last = Clock::now();

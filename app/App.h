@@ -9,6 +9,7 @@ namespace eng {
 class World;
 }
 class GameWindow;
+class BattleLaunch;
 
 // One run of the game as the command line asked for it: sets up the services, builds the
 // start scene and drives frames, headless or in a window, until the game quits, the script
@@ -29,6 +30,8 @@ public:
 private:
     // The scene to start in: --scene, else the game's start scene, else the demo.
     bool chooseScene(std::string& scene) const;
+    // Loads the start scene, with the battle's hand-over and bot around it when asked for.
+    void startScene(eng::World& world, const std::string& scene);
     int runHeadless(eng::World& world, const std::string& scene);
     int runWindow(eng::World& world, GameWindow& window, const std::string& scene);
     // Work handed over from other threads, then the script; false when the run should stop
@@ -41,4 +44,5 @@ private:
 
     Options options_;
     std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<BattleLaunch> battle_;
 };

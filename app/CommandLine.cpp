@@ -68,6 +68,37 @@ std::string applyMaxSeconds(Options& o, std::string_view v) {
     return {};
 }
 
+// A whole number of any sign; its range is checked where it is used.
+Apply integer(long long Options::*member) {
+    return [member](Options& o, std::string_view v) {
+        const auto n = Numbers::parseInteger(v);
+        if (!n) return "expects a whole number, not '" + std::string(v) + "'";
+        o.*member = *n;
+        return std::string();
+    };
+}
+
+std::string applyFloor(Options& o, std::string_view v) {
+    const auto n = Numbers::parseInteger(v);
+    if (!n) return "expects a floor number, not '" + std::string(v) + "'";
+    o.floor = *n;
+    return {};
+}
+
+std::string applyHostAnswer(Options& o, std::string_view v) {
+    if (v != "overlay" && v != "success" && v != "never")
+        return "expects overlay, success or never, not '" + std::string(v) + "'";
+    o.hostAnswer = std::string(v);
+    return {};
+}
+
+std::string applyMaxGameSeconds(Options& o, std::string_view v) {
+    const auto s = Numbers::parseReal(v);
+    if (!s || *s <= 0) return "expects a number of seconds above 0, not '" + std::string(v) + "'";
+    o.maxGameSeconds = *s;
+    return {};
+}
+
 const CommandLine::Row* findRow(std::string_view name) {
     for (const CommandLine::Row& r : CommandLine::rows())
         if (r.name == name) return &r;
@@ -107,6 +138,14 @@ const std::vector<CommandLine::Row>& CommandLine::rows() {
              return std::string();
          },
          true},
+        {"--floor", "N", "start the battle on floor N (1 to 10)", applyFloor},
+        {"--autoplay", "", "let the bot play the battle (floor 1 unless --floor); prints a JSON summary at the end",
+         flag(&Options::autoplay)},
+        {"--revives", "N", "revives the bot may take for an advert (default 0)", integer(&Options::revives)},
+        {"--max-game-seconds", "S", "with --autoplay: end the battle after S seconds of game time",
+         applyMaxGameSeconds},
+        {"--host-answer", "MODE", "how the stand-in host answers adverts: overlay (default), success or never",
+         applyHostAnswer},
     };
     return table;
 }

@@ -21,4 +21,10 @@ struct Options {
     std::string platform = "editor";  // "editor": adverts and shortcuts answer at once; "device": as on a phone
     bool checkData = false;       // validate the data tables and exit
     std::string checkDataDir;     // empty: the data folder
+    // A battle started from the command line; the range checks are the App's (one line, exit 2).
+    std::optional<long long> floor;        // 1..10; implies the battle scene
+    bool autoplay = false;                 // the bot plays the battle
+    long long revives = 0;                 // revives the bot may take for an advert
+    std::string hostAnswer = "overlay";    // how the stand-in host answers adverts
+    std::optional<double> maxGameSeconds;  // with --autoplay: the battle's game-time bound
 };

@@ -8,7 +8,6 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
-#include "game/battle/Enemy.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/GameController.h"
 #include "game/battle/PlayerCol.h"
@@ -16,15 +15,16 @@
 #include "game/battle_ui/PanelPropThree.h"
 #include "game/battle_ui/UIGame.h"
 #include "game/battle_ui/UIGameOver.h"
+#include "game/foundation/GameConst.h"
 
 namespace {
 
 using Kind = eng::Input::EventKind;
 
-// A block touches the character when their centres are closer than this across the lane
-// (half the block's width plus the character's radius), with a little room to spare.
+// A block touches the character when their centres are closer than kTouchHalfWidth across
+// the lane (half the block's width plus the character's radius); the bot keeps a little more.
 constexpr float kTouchHalfWidth = 1.6f;
-constexpr float kSafeHalfWidth = 1.9f;
+constexpr float kSafeHalfWidth = kTouchHalfWidth + 0.1f;
 // A bullet hits a block when its path passes closer than this to the block's centre.
 constexpr float kHitHalfWidth = 1.15f;
 // The block's z, relative to the character, at which it touches.
@@ -50,34 +50,65 @@ eng::Vec2 widgetCentre(eng::World& w, eng::GameObject* widget) {
 
 }  // namespace
 
-float AutoPlayer::propValue(const BallsEntity& b, int guns) {
+float AutoPlayer::gain(const BallsEntity& b, const Strength& now) {
+    const float v = b.ballsAddValue;
+    const float damage = std::max(now.damage, 0.01f);
     switch (b.ballsType) {
-        case BALLSTYPE::BOOK_DAMAGE: return 2 + 3 * b.ballsAddValue;
-        case BALLSTYPE::BOOK_RATE: return 2 + 25 * b.ballsAddValue;
-        case BALLSTYPE::BOOK_RANGE: return 1.2f + b.ballsAddValue;
-        case BALLSTYPE::EMEMY: return 1 + 0.2f * b.ballsAddValue;
-        default: return guns < 3 ? 7.0f : 3.0f;  // a weapon: another gun, or a stronger bullet
+        case BALLSTYPE::BOOK_DAMAGE: {
+            if (v <= 0) return 1;
+            // Hits are rounded up: half the worth is the next whole hit, half the long run.
+            const float hitNow = std::ceil(damage), hitThen = std::ceil(damage + v);
+            return 0.5f * hitThen / hitNow + 0.5f * (damage + v) / damage;
+        }
+        case BALLSTYPE::BOOK_RATE:
+            if (v <= 0) return 1;
+            return now.firingRate / std::max(std::max(now.firingRate - v, 0.15f), 0.01f);
+        case BALLSTYPE::BOOK_RANGE:
+            // A longer reach buys firing time at every block.
+            if (v <= 0) return 1;
+            return 1 + 0.5f * (std::min(now.range + v, 20.0f) - now.range) / std::max(now.range - 1.6f, 1.0f);
+        case BALLSTYPE::EMEMY:
+            return 1;
+        default: {
+            // A weapon: its damage bonus, and another gun while there is room for one.
+            const int L = std::clamp(b.ballsLevel, 0, GameConst::PROP_LEVEL_COUNT - 1);
+            const float bonus = 0.5f * std::ceil(damage + GameConst::propWeaponAddDamage[size_t(L)]) / std::ceil(damage) +
+                                0.5f * (damage + GameConst::propWeaponAddDamage[size_t(L)]) / damage;
+            const float guns = float(std::max(now.guns, 1));
+            return bonus * (now.guns < 3 ? (guns + 1) / guns : 1.0f);
+        }
     }
+}
+
+float AutoPlayer::propValue(const BallsEntity& b, const Strength& now) {
+    // Every block pays at least one orb; a monster block pays its orb count.
+    const float orbs = b.ballsType == BALLSTYPE::EMEMY ? std::max(b.ballsAddValue, 1.0f) : 1.0f;
+    return 0.5f + 0.15f * orbs + 8 * (gain(b, now) - 1);
 }
 
 float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower& fire, float x, float from,
                             float steerSpeed) {
     const float travel = std::abs(x - from) / std::max(steerSpeed, 0.1f);
-    const float lo = std::min(x, from) - kSafeHalfWidth, hi = std::max(x, from) + kSafeHalfWidth;
+    const float lo = std::min(x, from), hi = std::max(x, from);
     float danger = 0, value = 0;
 
     std::vector<const Threat*> column;
     for (const Threat& t : threats) {
-        const float contact = (t.z - kTouchZ) / fire.laneSpeed;
-        if (contact < 0) continue;  // already level with or past the character
-        // Crossing in front of a block that is about to arrive.
-        if (contact < travel + 0.35f && t.x > lo && t.x < hi && std::abs(t.x - x) >= kSafeHalfWidth)
+        if (t.z < -kTouchZ) continue;  // gone past the character
+        // Zero while the block is level with the character: it cannot be shot any more, only
+        // kept away from.
+        const float contact = std::max(0.0f, (t.z - kTouchZ) / fire.laneSpeed);
+        // Crossing in front of a block that is about to arrive, or beside one: the way there
+        // passes closer to it than both where the character is and where it goes.
+        const float nearest = std::abs(t.x - std::clamp(t.x, lo, hi));
+        if (contact < travel + 0.35f && nearest < kSafeHalfWidth && nearest < std::abs(t.x - from) - 0.05f &&
+            std::abs(t.x - x) >= kSafeHalfWidth)
             danger += 2 + (kHorizon - contact);
         if (std::abs(t.x - x) < kSafeHalfWidth) column.push_back(&t);
     }
     std::sort(column.begin(), column.end(), [](const Threat* a, const Threat* b) { return a->z < b->z; });
 
-    // The guns work through the blocks in front of them nearest first; a block that cannot be
+    // The guns work through the blocks in the character's way nearest first; one that cannot be
     // broken before it arrives kills, and shields the ones behind it.
     float freeAt = travel;
     bool shielded = false;
@@ -87,9 +118,8 @@ float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower&
         for (float g : fire.gunOffsets)
             if (std::abs(x + g - t->x) < kHitHalfWidth) ++hits;
         const float dps = float(hits) * fire.damagePerHit / std::max(fire.firingRate, 0.01f);
-        const bool touches = std::abs(t->x - x) < kSafeHalfWidth;
         bool broken = false;
-        if (!shielded && dps > 0) {
+        if (!shielded && dps > 0 && contact > 0) {
             const float inRange = std::max(0.0f, (t->z - fire.range) / fire.laneSpeed);
             const float breakAt = std::max(freeAt, inRange) + float(t->health) / dps + 0.15f;
             if (breakAt < contact - 0.1f) {
@@ -100,7 +130,7 @@ float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower&
         }
         if (!broken) {
             if (hits > 0) shielded = true;
-            if (touches && contact < kHorizon) danger += 2 + (kHorizon - contact);
+            if (contact < kHorizon) danger += 2 + (kHorizon - contact);
         }
     }
     return value - 60 * danger - 0.03f * std::abs(x - from);
@@ -121,28 +151,23 @@ float AutoPlayer::chooseLane(const std::vector<Threat>& threats, const Firepower
     return best;
 }
 
-int AutoPlayer::bestCard(const std::vector<PropEntity>& offer, float bulletDamage, float firingRate, float bulletRange) {
+int AutoPlayer::bestCard(const std::vector<PropEntity>& offer, const Strength& now) {
     int best = -1;
     float bestGain = -1;
     for (size_t i = 0; i < offer.size(); ++i) {
-        const BallsEntity b = PanelPropThree::convertPropEntityToBallsEntity(offer[i]);
-        const float v = b.ballsAddValue;
-        float gain = 1;  // a card without effect
-        if (b.ballsType == BALLSTYPE::BOOK_DAMAGE && v > 0) {
-            // Hits are rounded up: half the worth is the next whole hit, half the long run.
-            const float now = std::ceil(bulletDamage), then = std::ceil(bulletDamage + v);
-            gain = 0.5f * then / now + 0.5f * (bulletDamage + v) / bulletDamage;
-        } else if (b.ballsType == BALLSTYPE::BOOK_RATE && v > 0) {
-            gain = firingRate / std::max(std::max(firingRate - v, 0.15f), 0.01f);
-        } else if (b.ballsType == BALLSTYPE::BOOK_RANGE && v > 0) {
-            gain = 1 + 0.3f * (std::min(bulletRange + v, 20.0f) - bulletRange) / std::max(bulletRange - 1, 1.0f);
-        }
-        if (gain > bestGain + 1e-6f) {
-            bestGain = gain;
+        const float g = gain(PanelPropThree::convertPropEntityToBallsEntity(offer[i]), now);
+        if (g > bestGain + 1e-6f) {
+            bestGain = g;
             best = int(i);
         }
     }
     return best;
+}
+
+AutoPlayer::Strength AutoPlayer::strength() {
+    const GameController* gc = GameController::instance();
+    const PlayerCol* player = PlayerCol::instance;
+    return {gc->bulletDamage, gc->firingRate, gc->bulletRange, player ? int(player->ejectorList.size()) : 1};
 }
 
 std::vector<AutoPlayer::Threat> AutoPlayer::threats() const {
@@ -151,13 +176,13 @@ std::vector<AutoPlayer::Threat> AutoPlayer::threats() const {
     const PlayerCol* player = PlayerCol::instance;
     if (!spawner || !player) return out;
     const eng::Vec3 me = player->transform().position();
-    const int guns = int(player->ejectorList.size());
+    const Strength now = strength();
     for (eng::GameObject* child : spawner->transform().children()) {
         if (child->isDestroyed() || !child->activeInHierarchy()) continue;
         const Prop* block = child->GetComponent<Prop>();
         if (!block || block->ifDead) continue;
         const eng::Vec3 p = child->transform().position();
-        out.push_back({p.x - me.x, p.z - me.z, block->health, propValue(block->ballsEntity, guns)});
+        out.push_back({p.x, p.z - me.z, block->health, propValue(block->ballsEntity, now)});
     }
     return out;
 }
@@ -225,7 +250,9 @@ void AutoPlayer::steer() {
     const float x = player->transform().position().x;
     target_ = chooseLane(threats(), firepower(), x, player->min_x, player->max_x, maxSteerSpeed);
     const float dt = std::max(w.time().smoothDeltaTime, 1e-4f);
-    const float step = std::clamp(target_ - x, -maxSteerSpeed * dt, maxSteerSpeed * dt);
+    // Small corrections are not worth a move: they only make the character shake.
+    const float gap = std::abs(target_ - x) < 0.1f ? 0.0f : target_ - x;
+    const float step = std::clamp(gap, -maxSteerSpeed * dt, maxSteerSpeed * dt);
     // The character moves by the finger's motion in screen pixels times frame time times the
     // drag sensitivity.
     const float pixels = step / (dt * std::max(player->horizontal_speed, 0.01f));
@@ -270,8 +297,7 @@ void AutoPlayer::handleChoice() {
     const double now = world().time().time;
     if (choiceOpenedAt_ < 0) choiceOpenedAt_ = now;
     if (now - choiceOpenedAt_ < kReadSeconds) return;
-    const GameController* gc = GameController::instance();
-    const int pick = bestCard(choice->propListThree, gc->bulletDamage, gc->firingRate, gc->bulletRange);
+    const int pick = bestCard(choice->propListThree, strength());
     if (eng::GameObject* card = panel->Find("props/prop" + std::to_string(std::max(pick, 0)))) tap(card);
     choiceOpenedAt_ = now;  // a press that did not land is tried again after another look
 }

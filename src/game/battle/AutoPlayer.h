@@ -34,7 +34,8 @@ public:
 
     // A block on the lane as the bot sees it.
     struct Threat {
-        float x = 0, z = 0;  // relative to the character
+        float x = 0;  // across the lane, as the character's x
+        float z = 0;  // along the lane, from the character
         int health = 0;
         float value = 1;     // what breaking it is worth
     };
@@ -54,10 +55,20 @@ public:
     // How good standing at x is; below zero when a block would reach the character there.
     static float laneScore(const std::vector<Threat>& threats, const Firepower& fire, float x, float from,
                            float steerSpeed);
-    // The card worth most to the player with the given statistics; -1 for an empty offer.
-    static int bestCard(const std::vector<PropEntity>& offer, float bulletDamage, float firingRate, float bulletRange);
-    // What breaking a block that carries b is worth to a player holding `guns` guns.
-    static float propValue(const BallsEntity& b, int guns);
+    // The player's statistics that props change.
+    struct Strength {
+        float damage = 1;
+        float firingRate = 0.5f;
+        float range = 12;
+        int guns = 1;
+    };
+    // How many times the player's damage per second (range counted as firing time) grows
+    // when b is applied; 1 for a prop that changes nothing.
+    static float gain(const BallsEntity& b, const Strength& now);
+    // The card worth most to the player; -1 for an empty offer.
+    static int bestCard(const std::vector<PropEntity>& offer, const Strength& now);
+    // What breaking a block that carries b is worth.
+    static float propValue(const BallsEntity& b, const Strength& now);
 
 private:
     void steer();
@@ -69,6 +80,7 @@ private:
     void finish(const char* result);
     std::vector<Threat> threats() const;
     Firepower firepower() const;
+    static Strength strength();
 
     bool finished_ = false;
     bool held_ = false;

@@ -163,9 +163,9 @@ void buildDefeat(World& w, GameObject* panel) {
     PanelKit::text(w, "txtResultTitle", results, Vec2(0, 520), Vec2(760, 110), "挑战失败", 84, hex("FF8A7A"));
     resultFigures(w, results, 480);
     eng::Button* share =
-        PanelKit::button(w, "btnShareVideo", results, Vec2(0, -190), Vec2(460, 130), "分享录屏", hex("4F7BF2"));
+        PanelKit::button(w, "btnShareVideo", results, Vec2(0, -360), Vec2(460, 130), "分享录屏", hex("4F7BF2"));
     eng::Button* back =
-        PanelKit::button(w, "btnBackToMenu", results, Vec2(0, -360), Vec2(460, 130), "返回主页", hex("6B5A8E"));
+        PanelKit::button(w, "btnBackToMenu", results, Vec2(0, -190), Vec2(460, 130), "返回主页", hex("6B5A8E"));
 
     auto* gameOver = panel->AddComponent<UIGameOver>();
     gameOver->panelRevive = revive;

@@ -1,0 +1,144 @@
+#include "PanelFixture.h"
+#include "game/battle_ui/PanelPropThree.h"
+
+namespace {
+
+class PropChoice : public PanelScene {
+protected:
+    PanelPropThree& open() {
+        hud().showPanelPropList();
+        step(2);  // the panel's start-up connects its cards
+        return *hud().PanelPropList->GetComponent<PanelPropThree>();
+    }
+    eng::GameObject* panel() { return hud().PanelPropList; }
+};
+
+TEST_F(PropChoice, OpeningPausesTheRunAndDrawsThreeCards) {
+    start();
+    Prop* block = placeBlock(EnemyManager::makeBallsEntity(0, BALLSTYPE::BOOK_RANGE), 50, eng::Vec3(3, 1, 30), "prop900");
+    PanelPropThree& choice = open();
+    EXPECT_EQ(gc().gameState, GAMESTATE::PAUSE);
+    ASSERT_EQ(choice.propListThree.size(), 3u);
+    EXPECT_EQ(listeners("getAllSuccess"), 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(textOf(panel(), "props/prop" + std::to_string(i) + "/txtName"),
+                  "《" + choice.propListThree[size_t(i)].propName + "》");
+    EXPECT_EQ(lastClip(AudioManager::_AudioSource_AudioEffectC), "showProp");
+
+    // The cards grow in and the battle below stands still.
+    const float z = block->transform().position().z;
+    run(1);
+    EXPECT_FLOAT_EQ(child(panel(), "props")->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(block->transform().position().z, z);
+}
+
+TEST_F(PropChoice, TakingACardGrantsThatCardWithItsEffectAndResumes) {
+    start();
+    Prop* block = placeBlock(EnemyManager::makeBallsEntity(0, BALLSTYPE::BOOK_RANGE), 50, eng::Vec3(3, 1, 30), "prop900");
+    PanelPropThree& choice = open();
+    choice.propListThree = {row(1, 0, 0, 1), row(0, 1, 0, 2), row(0, 0, 1, 3)};
+    const float rate = gc().firingRate, damage = gc().bulletDamage, range = gc().bulletRange;
+    const size_t playerChildren = player().transform().children().size();
+
+    ASSERT_TRUE(click(panel(), "props/prop1"));
+    EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
+    EXPECT_FALSE(panel()->activeSelf());
+    EXPECT_TRUE(choice.propListThree.empty());
+    EXPECT_EQ(listeners("getAllSuccess"), 0u);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[2]);
+    EXPECT_FLOAT_EQ(gc().firingRate, rate);
+    EXPECT_FLOAT_EQ(gc().bulletRange, range);
+    EXPECT_EQ(lastClip(AudioManager::_AudioSource_AudioEffectC), "playEffect2");
+    EXPECT_EQ(player().transform().children().size(), playerChildren + 1) << "the pick-up effect";
+
+    const float z = block->transform().position().z;
+    run(0.5f);
+    EXPECT_LT(block->transform().position().z, z) << "the run goes on";
+}
+
+TEST_F(PropChoice, AnAdvertGrantsAllThreeStatisticsOnly) {
+    start();
+    PanelPropThree& choice = open();
+    choice.propListThree = {row(0, 1, 0, 0), row(0, 1, 0, 1), row(1, 0, 0, 4)};
+    const float rate = gc().firingRate, damage = gc().bulletDamage;
+    const size_t playerChildren = player().transform().children().size();
+
+    ASSERT_TRUE(click(panel(), "btnGetAll"));
+    EXPECT_EQ(sentCount("ad_getall"), 1);
+    EXPECT_EQ(lastClip(AudioManager::_AudioSource_AudioEffectA), "Button");
+    run(2);
+    EXPECT_EQ(gc().gameState, GAMESTATE::PAUSE) << "the offer waits for the advert";
+    EXPECT_TRUE(panel()->activeSelf());
+
+    hostReplies("ad_getall");
+    EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
+    EXPECT_FALSE(panel()->activeSelf());
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[0] + GameConst::propAddDamageList[1]);
+    EXPECT_FLOAT_EQ(gc().firingRate, rate - GameConst::propAddRateList[4]);
+    EXPECT_TRUE(hud().propTip->activeSelf());
+    EXPECT_EQ(textOf(hud().propTip, "txtTips"), "获得三个道具");
+    EXPECT_EQ(player().transform().children().size(), playerChildren) << "no pick-up effect";
+    EXPECT_EQ(lastClip(AudioManager::_AudioSource_AudioEffectC), "showProp") << "no pick-up sound";
+
+    // A second grant after the offer has closed reaches nobody.
+    hostReplies("ad_getall");
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[0] + GameConst::propAddDamageList[1]);
+    EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
+}
+
+TEST_F(PropChoice, ACardCanStillBeTakenWhileTheAdvertRuns) {
+    start();
+    PanelPropThree& choice = open();
+    choice.propListThree = {row(0, 0, 1, 4), row(0, 1, 0, 4), row(1, 0, 0, 0)};
+    const float range = gc().bulletRange, damage = gc().bulletDamage;
+    ASSERT_TRUE(click(panel(), "btnGetAll"));
+    ASSERT_TRUE(click(panel(), "props/prop0"));
+    hostReplies("ad_getall");  // the advert ends after the card was taken
+    EXPECT_FLOAT_EQ(gc().bulletRange, range + GameConst::propAddRangeList[4]);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage) << "only the card taken counts";
+}
+
+TEST_F(PropChoice, EachOpeningDrawsAFreshOffer) {
+    start();
+    std::vector<std::vector<PropEntity>> offers;
+    for (int i = 0; i < 4; ++i) {
+        offers.push_back(open().propListThree);
+        ASSERT_TRUE(click(panel(), "props/prop0"));
+        step();
+    }
+    // Twelve draws from a pool of nineteen rows with five levels do not come out alike.
+    bool differ = false;
+    for (size_t i = 1; i < offers.size(); ++i) differ |= offers[i] != offers[0];
+    EXPECT_TRUE(differ);
+}
+
+TEST(PropChoiceConvert, TheFirstEffectFlagDecidesTheKindAndValue) {
+    struct Case {
+        int rate, damage, range, level;
+        BALLSTYPE type;
+        float value;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 3, BALLSTYPE::BOOK_DAMAGE, GameConst::propAddDamageList[3]},
+        {1, 1, 0, 2, BALLSTYPE::BOOK_DAMAGE, GameConst::propAddDamageList[2]},  // damage counts first
+        {1, 0, 1, 4, BALLSTYPE::BOOK_RATE, GameConst::propAddRateList[4]},
+        {0, 0, 1, 0, BALLSTYPE::BOOK_RANGE, GameConst::propAddRangeList[0]},
+        {0, 0, 0, 2, BALLSTYPE::BOOK_RATE, 0},  // a weapon row changes nothing
+    };
+    for (const Case& c : cases) {
+        PropEntity p;
+        p.propName = "降魔真经";
+        p.propAddRate = c.rate;
+        p.propAddDamage = c.damage;
+        p.propAddRange = c.range;
+        p.propLevel = c.level;
+        const BallsEntity b = PanelPropThree::convertPropEntityToBallsEntity(p);
+        EXPECT_EQ(b.ballsType, c.type) << c.rate << c.damage << c.range;
+        EXPECT_FLOAT_EQ(b.ballsAddValue, c.value) << c.rate << c.damage << c.range;
+        EXPECT_EQ(b.ballsLevel, c.level);
+        EXPECT_EQ(b.ballsModel, c.level);
+        EXPECT_EQ(b.ballsName, "降魔真经");
+    }
+}
+
+}  // namespace
