@@ -14,6 +14,7 @@ World& Behaviour::world() const { return owner_->world(); }
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && owner_) owner_->world().startsPossible_ = true;
     if (!awoken_ || !owner_) return;
     if (enabled && owner_->activeInHierarchy() && !enabledCalled_ && !isDestroyed()) {
         enabledCalled_ = true;

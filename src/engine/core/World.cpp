@@ -111,6 +111,7 @@ void World::registerBehaviour(Behaviour* b) {
 void World::awakeAndEnable(Behaviour* b) {
     if (b->awoken_ || b->isDestroyed()) return;
     b->awoken_ = true;
+    startsPossible_ = true;
     b->Awake();
     if (b->enabled_ && !b->enabledCalled_ && b->owner_->activeInHierarchy() && !b->isDestroyed()) {
         b->enabledCalled_ = true;
@@ -191,6 +192,8 @@ inline bool runnable(const GameObject* owner, bool enabled, bool destroyRequeste
 }  // namespace
 
 void World::runPendingStarts() {
+    if (!startsPossible_) return;
+    startsPossible_ = false;  // what Start does from here on counts for the next pass
     // Start may create components; those wait for the next frame's pass.
     const size_t n = unstarted_.size();
     for (size_t i = 0; i < n; ++i) {

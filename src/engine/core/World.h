@@ -171,6 +171,9 @@ private:
     // Those not started yet, in creation order (null where one was destroyed): the start pass
     // looks at these only, not at every component of the world.
     std::vector<Behaviour*> unstarted_;
+    // Something may have become ready to start since the last start pass: a component woke or
+    // was enabled, an object came on in the tree. Without it the pass has nothing to do.
+    bool startsPossible_ = false;
     // Those that may have an Update of their own, in creation order; one whose class has none
     // leaves after its first call (most widgets), one that is destroyed leaves a null.
     std::vector<Behaviour*> updaters_;
