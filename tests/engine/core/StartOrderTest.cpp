@@ -77,3 +77,15 @@ TEST(UpdateOrder, ComponentsWithoutAnUpdateLeaveThePassAndTheRestKeepTheirOrder)
     w.step(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "a", "c", "a", "b", "c"}));
 }
+
+TEST(StartOrder, AComponentEnabledLaterStartsInTheNextFrame) {
+    std::vector<std::string> log;
+    World w;
+    auto* s = w.CreateGameObject("o")->AddComponent<Starter>(&log, "s");
+    s->setEnabled(false);
+    for (int i = 0; i < 3; ++i) w.step(0.1f);
+    EXPECT_TRUE(log.empty());
+    s->setEnabled(true);
+    w.step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"s"}));
+}
