@@ -62,7 +62,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(WaitSeconds wait) no
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) noexcept {
-    return WaitAwaiter{this, 1, 0, std::move(wait.condition)};
+    return WaitAwaiter{this, 1, 0, wait};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) noexcept {
@@ -90,7 +90,7 @@ bool Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> self) noexcept 
                            : kind == 1 ? RoutineState::Wait::Condition : RoutineState::Wait::NextFrame;
     root->seconds = seconds;
     root->waited = 0;
-    root->condition = std::move(condition);
+    root->condition = condition;
     root->waitFrame = root->owner->world().time().frameCount;
     return true;
 }

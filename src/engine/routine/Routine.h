@@ -1,5 +1,8 @@
 #pragma once
 #include <coroutine>
+#include <type_traits>
+#include <new>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -21,9 +24,33 @@ struct WaitSeconds {
 
 // Goes on at once when the condition already holds; otherwise tests it once a frame in the
 // routines phase and resumes in the first frame it holds.
-struct WaitUntil {
-    std::function<bool()> condition;
+//
+// The condition is kept inline and must own nothing (capture pointers or values, never a
+// std::function, string or shared_ptr): GCC 12 destroys the temporaries of a co_await
+// expression twice, which would free an owning capture twice. Conditions that break this rule
+// do not compile.
+class WaitUntil {
+public:
+    WaitUntil() = default;
+    // A condition that owns something is not a WaitUntil: "no matching constructor" names it.
+    template <class Condition>
+        requires(!std::is_same_v<Condition, WaitUntil> && std::is_trivially_copyable_v<Condition> &&
+                 std::is_trivially_destructible_v<Condition> && std::is_invocable_r_v<bool, const Condition&>)
+    WaitUntil(Condition condition) {  // NOLINT: braces at the co_await read best without a name
+        static_assert(sizeof(Condition) <= kStorage && alignof(Condition) <= alignof(std::max_align_t),
+                      "a WaitUntil condition may capture at most a few pointers");
+        new (storage_) Condition(condition);
+        call_ = [](const void* stored) -> bool { return (*static_cast<const Condition*>(stored))(); };
+    }
+    explicit operator bool() const { return call_ != nullptr; }
+    bool operator()() const { return call_(storage_); }
+
+private:
+    static constexpr size_t kStorage = 32;
+    alignas(std::max_align_t) unsigned char storage_[kStorage] = {};
+    bool (*call_)(const void*) = nullptr;
 };
+static_assert(std::is_trivially_copyable_v<WaitUntil> && std::is_trivially_destructible_v<WaitUntil>);
 
 // Resumes in the next frame's routines phase.
 struct NextFrame {};
@@ -44,7 +71,7 @@ public:
         promise_type* promise;
         int kind;  // 0 seconds, 1 condition, 2 next frame
         float seconds;
-        std::function<bool()> condition;
+        WaitUntil condition;
         bool await_ready();
         bool await_suspend(std::coroutine_handle<>) noexcept;
         void await_resume() const noexcept {}

@@ -19,7 +19,7 @@ struct RoutineState {
     Wait wait = Wait::None;
     float seconds = 0;
     double waited = 0;                   // game time counted since the wait began
-    std::function<bool()> condition;
+    WaitUntil condition;
     long long waitFrame = 0;             // frame in which the wait began
     bool resuming = false;               // its code is on the call stack right now
     bool finished = false;

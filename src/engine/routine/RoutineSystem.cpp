@@ -114,7 +114,7 @@ void RoutineSystem::componentDestroyed(Behaviour& component) { stopAll(component
 
 void RoutineSystem::resume(RoutineState& state) {
     state.wait = RoutineState::Wait::None;
-    state.condition = nullptr;
+    state.condition = {};
     state.resuming = true;
     state.current.resume();
     state.resuming = false;
@@ -124,7 +124,7 @@ void RoutineSystem::resume(RoutineState& state) {
 void RoutineSystem::stopState(RoutineState& state) {
     if (!state.live()) return;
     state.stopped = true;
-    state.condition = nullptr;
+    state.condition = {};
     release(state);
 }
 
