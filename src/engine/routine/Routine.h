@@ -59,6 +59,8 @@ struct NextFrame {};
 //     Routine Blink() { while (true) { flip(); co_await WaitSeconds{0.5f}; } }
 // and handed to Behaviour::StartCoroutine. It may co_await WaitSeconds, WaitUntil, NextFrame or
 // another Routine (which then runs nested, to completion, starting at once). Plain co_return.
+// Pass a nested routine only arguments that own nothing (or named locals): the temporaries of
+// a co_await expression are destroyed twice by GCC 12, as for WaitUntil above.
 // The object owns the coroutine frame until it is started or awaited; destroying an unstarted
 // Routine destroys its frame without running it.
 class Routine {
