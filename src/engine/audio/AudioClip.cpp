@@ -25,7 +25,11 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<
     std::vector<int16_t> pcm(monoSamples.size());
     for (size_t i = 0; i < monoSamples.size(); ++i) {
         const float v = std::isnan(monoSamples[i]) ? 0.0f : std::clamp(monoSamples[i], -1.0f, 1.0f);
-        pcm[i] = int16_t(std::lround(v * 32767.0f));
+        // std::lround without the library call (clips are made from samples at every scene
+        // build): half away from zero, exact in double for every float up to 32767.
+        const float scaled = v * 32767.0f;
+        const int magnitude = int(std::abs(double(scaled)) + 0.5);
+        pcm[i] = int16_t(scaled < 0 ? -magnitude : magnitude);
     }
     return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(pcm));
 }

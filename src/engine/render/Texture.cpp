@@ -23,6 +23,53 @@ float circleCoverage(float dx, float dy, float radius) {
     if (inner > 0 && d2 < inner * inner) return 1.0f;
     return coverage(std::hypot(dx, dy) - radius);
 }
+
+// Source-over of c at coverage `cover` onto one RGBA pixel.
+void blendPixel(std::uint8_t* p, Color c, float cover) {
+    const float sa = std::clamp(c.a * cover, 0.0f, 1.0f);
+    if (sa >= 1.0f) {  // opaque: what the blend below gives, without its arithmetic
+        p[0] = toByte(c.r);
+        p[1] = toByte(c.g);
+        p[2] = toByte(c.b);
+        p[3] = 255;
+        return;
+    }
+    const float da = p[3] / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    if (oa <= 0) {
+        p[0] = p[1] = p[2] = p[3] = 0;
+        return;
+    }
+    const float src[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) {
+        const float d = p[k] / 255.0f;
+        p[k] = toByte((src[k] * sa + d * da * (1 - sa)) / oa);
+    }
+    p[3] = toByte(oa);
+}
+
+// One colour blended over many pixels: equal inputs give equal outputs, so a run of pixels
+// that read the same (the inside of a shape over a plain ground) is worked out once.
+struct BlendRun {
+    Color c;
+    bool valid = false;
+    std::uint8_t in[4] = {};
+    float cover = 0;
+    std::uint8_t out[4] = {};
+
+    void apply(std::uint8_t* p, float pixelCover) {
+        if (pixelCover <= 0) return;
+        if (valid && pixelCover == cover && std::equal(p, p + 4, in)) {
+            std::copy(out, out + 4, p);
+            return;
+        }
+        std::copy(p, p + 4, in);
+        cover = pixelCover;
+        blendPixel(p, c, pixelCover);
+        std::copy(p, p + 4, out);
+        valid = true;
+    }
+};
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
@@ -64,27 +111,7 @@ void Texture::setPixel(int x, int y, Color c) {
 
 void Texture::blend(int x, int y, Color c, float cover) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || cover <= 0) return;
-    std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
-    const float sa = std::clamp(c.a * cover, 0.0f, 1.0f);
-    if (sa >= 1.0f) {  // opaque: what the blend below gives, without its arithmetic
-        p[0] = toByte(c.r);
-        p[1] = toByte(c.g);
-        p[2] = toByte(c.b);
-        p[3] = 255;
-        return;
-    }
-    const float da = p[3] / 255.0f;
-    const float oa = sa + da * (1 - sa);
-    if (oa <= 0) {
-        p[0] = p[1] = p[2] = p[3] = 0;
-        return;
-    }
-    const float src[3] = {c.r, c.g, c.b};
-    for (int k = 0; k < 3; ++k) {
-        const float d = p[k] / 255.0f;
-        p[k] = toByte((src[k] * sa + d * da * (1 - sa)) / oa);
-    }
-    p[3] = toByte(oa);
+    blendPixel(&pixels_[(size_t(y) * width_ + x) * 4], c, cover);
 }
 
 void Texture::fill(Color c) {
@@ -94,8 +121,10 @@ void Texture::fill(Color c) {
 }
 
 void Texture::fillRect(int x, int y, int w, int h, Color c) {
+    BlendRun run{c};
     for (int yy = std::max(y, 0); yy < std::min(y + h, height_); ++yy)
-        for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx) blend(xx, yy, c, 1.0f);
+        for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx)
+            run.apply(&pixels_[(size_t(yy) * width_ + xx) * 4], 1.0f);
     markChanged();
 }
 
@@ -103,6 +132,7 @@ void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c)
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2.0f);
     const float cx = x + w / 2.0f, cy = y + h / 2.0f;
     const float hx = w / 2.0f - radius, hy = h / 2.0f - radius;
+    BlendRun run{c};
     for (int yy = std::max(y, 0); yy < std::min(y + h, height_); ++yy)
         for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx) {
             // Signed distance to a rounded box, measured at the pixel centre.
@@ -110,7 +140,7 @@ void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c)
             // Off the corners one of the two is 0, and hypot(a, 0) is a.
             const float outside = qx > 0 && qy > 0 ? std::hypot(qx, qy) : std::max(qx, 0.0f) + std::max(qy, 0.0f);
             const float d = outside + std::min(std::max(qx, qy), 0.0f) - radius;
-            blend(xx, yy, c, coverage(d));
+            run.apply(&pixels_[(size_t(yy) * width_ + xx) * 4], coverage(d));
         }
     markChanged();
 }
@@ -118,9 +148,10 @@ void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c)
 void Texture::fillCircle(float cx, float cy, float radius, Color c) {
     const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
     const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
+    BlendRun run{c};
     for (int yy = std::max(y0, 0); yy < std::min(y1, height_); ++yy)
         for (int xx = std::max(x0, 0); xx < std::min(x1, width_); ++xx)
-            blend(xx, yy, c, circleCoverage(xx + 0.5f - cx, yy + 0.5f - cy, radius));
+            run.apply(&pixels_[(size_t(yy) * width_ + xx) * 4], circleCoverage(xx + 0.5f - cx, yy + 0.5f - cy, radius));
     markChanged();
 }
 
