@@ -38,16 +38,25 @@ SOAK_SECONDS ?= 240
 SOAK_SEEDS   ?= 1 2 3
 LOCALES      ?= de_DE.UTF-8 ar_SA.UTF-8 ja_JP.UTF-8
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Tests that open an OpenGL context: the GL driver is unloaded before the leak check and its
+# one-time allocations show no library to suppress by, so these run without the leak check
+# (memory errors and undefined behaviour still stop them).
+GL_TESTS ?= UIPassDraw|GLRendererTest|WindowTest|GameRun\.Window
 
 asan-build: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-asan: asan-build
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 1200
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) $(CURDIR)/tools/with-display.sh \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1200 -E '$(GL_TESTS)'
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
+	  $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 1200 -R '$(GL_TESTS)'
 
 fuzz-build: deps
+	@bash tools/setup-deps.sh clang-14 libclang-rt-14-dev
 	@cmake --preset fuzz >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target fuzzers -j $(JOBS)
 
