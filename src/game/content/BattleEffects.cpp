@@ -314,7 +314,7 @@ Prefab BattleEffects::bossExplosion() {
         fire->endColor = P::hex("FF4A2A");
         auto* sparks = ModelKit::burst(ModelKit::node(w, "sparks", core), P::withAlpha(P::hex("FFF0A0"), 1), 60, 16.0f, 1.0f, 0.35f);
         sparks->texture = ModelKit::spark();
-        auto* smoke = ModelKit::burst(ModelKit::node(w, "smoke", root, Vec3(0, 1.5f, 0)), P::withAlpha(P::hex("3A2A30"), 0.6f), 24, 4.0f, 2.2f, 2.4f);
+        auto* smoke = ModelKit::burst(ModelKit::node(w, "smoke", root, Vec3(0, 1.5f, 0)), P::withAlpha(P::hex("6A5A60"), 0.35f), 16, 4.0f, 2.0f, 2.4f);
         smoke->additive = false;
         smoke->texture = ModelKit::smoke();
         smoke->endSize = 2.5f;

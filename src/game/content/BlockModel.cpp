@@ -1,6 +1,7 @@
 #include "game/content/BlockModel.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -22,21 +23,25 @@ namespace {
 
 Mesh rockMesh() {
     MeshBuilder b;
-    b.add(MeshKit::rock(0.86f, 0.16f, 7, P::hex("8E8173")));
-    // Amber crystals growing out of the stone at fixed spots.
-    const Vec3 spots[] = {{0.55f, 0.5f, -0.3f}, {-0.62f, 0.25f, 0.4f}, {0.1f, -0.7f, -0.45f},
-                          {-0.2f, 0.45f, 0.7f}, {0.7f, -0.35f, 0.35f}};
-    for (const Vec3& s : spots) {
-        const Vec3 dir = glm::normalize(s);
+    b.add(MeshKit::rock(0.8f, 0.17f, 7, P::hex("6E6052")));
+    // Clusters of amber crystal growing out of the stone at fixed spots, all round, since
+    // the rock rolls.
+    const Vec3 spots[] = {{0.55f, 0.5f, -0.3f}, {-0.62f, 0.25f, 0.4f}, {0.1f, -0.7f, -0.45f}, {-0.2f, 0.45f, 0.7f},
+                          {0.7f, -0.35f, 0.35f}, {-0.5f, -0.5f, -0.4f}, {0.05f, 0.2f, -0.9f}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        const Vec3 dir = glm::normalize(spots[i]);
         const eng::Quat turn = glm::rotation(Vec3(0, 1, 0), dir);
-        const eng::Mat4 place = glm::translate(eng::Mat4(1.0f), dir * 0.72f) * glm::mat4_cast(turn);
-        b.add(MeshBuilder::cone(0.13f, 0.42f, 5, P::hex("FFB347")), place);
-        b.add(MeshBuilder::cone(0.08f, 0.26f, 5, P::hex("FFD27A")),
-              place * MeshBuilder::place(Vec3(0.12f, -0.04f, 0.02f), Vec3(0, 0, -28)));
+        const eng::Mat4 place = glm::translate(eng::Mat4(1.0f), dir * 0.66f) * glm::mat4_cast(turn);
+        const float k = i % 2 ? 0.8f : 1.0f;
+        b.add(MeshBuilder::cone(0.15f * k, 0.55f * k, 5, P::hex("FF9F2E")), place);
+        b.add(MeshBuilder::cone(0.09f * k, 0.36f * k, 5, P::hex("FFD27A")),
+              place * MeshBuilder::place(Vec3(0.13f, -0.06f, 0.03f), Vec3(0, 0, -30)));
+        b.add(MeshBuilder::cone(0.08f * k, 0.3f * k, 5, P::hex("FFC04A")),
+              place * MeshBuilder::place(Vec3(-0.11f, -0.07f, -0.05f), Vec3(20, 0, 28)));
     }
     Mesh m = MeshBuilder::flatShaded(b.mesh());
-    MeshKit::mottle(m, P::hex("4E463E"), 0.45f, 3);
-    MeshKit::mottle(m, P::hex("B9AC97"), 0.3f, 5);
+    MeshKit::mottle(m, P::hex("2E2822"), 0.5f, 3);
+    MeshKit::mottle(m, P::hex("9A8A72"), 0.35f, 5);
     return m;
 }
 
@@ -57,7 +62,7 @@ eng::Vec3 BlockModel::colliderSize() { return Vec3(2, 2, 2); }
 BlockModel BlockModel::make() {
     BlockModel look;
     auto mesh = ModelKit::share(rockMesh(), false);
-    look.defaultMaterial = ModelKit::lit(P::hex("FFE7C2"), 2.4f);
+    look.defaultMaterial = ModelKit::lit(P::hex("FFD9A0"), 2.2f);
     look.defaultMaterial->name = "rock";
     look.hitMaterial = ModelKit::lit(P::hex("FFFFFF"), 1.1f);
     look.hitMaterial->setColor(P::hex("FFD0C0"));
@@ -69,7 +74,7 @@ BlockModel BlockModel::make() {
         ModelKit::meshObject(w, "rock", root, mesh, normal, Vec3(0, 0.05f, 0));
         w.CreateGameObject("propInfo", root);
         label(w, "HealthText", root, Vec3(0, 0.05f, -1.15f), 0.62f);
-        label(w, "NameText", root, Vec3(0, 2.75f, 0), 0.36f);
+        label(w, "NameText", root, Vec3(0, 2.35f, 0), 0.36f);
         return root;
     };
     return look;

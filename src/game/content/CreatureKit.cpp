@@ -74,7 +74,7 @@ void CreatureKit::eyes(int p, Vec3 centre, float spacing, float r, Color iris, f
         rig_.add(p, MeshBuilder::icoSphere(r, 1, Color(0.97f, 0.96f, 0.92f)), MeshBuilder::place(at, Vec3(0), Vec3(1, squint, 0.55f)));
         rig_.add(p, MeshBuilder::icoSphere(r * 0.72f, 1, iris),
                  MeshBuilder::place(at + Vec3(0, 0, -r * 0.42f), Vec3(0), Vec3(1, squint, 0.4f)));
-        rig_.add(p, MeshBuilder::icoSphere(r * 0.4f, 1, Color(0.05f, 0.04f, 0.06f)),
+        rig_.add(p, MeshBuilder::icoSphere(r * 0.4f, 0, Color(0.05f, 0.04f, 0.06f)),
                  MeshBuilder::place(at + Vec3(0, 0, -r * 0.6f), Vec3(0), Vec3(1, squint, 0.35f)));
         rig_.add(p, MeshBuilder::icoSphere(r * 0.16f, 0, Color::white()),
                  MeshBuilder::translate(at.x + r * 0.25f, at.y + r * 0.3f * squint, at.z - r * 0.8f));

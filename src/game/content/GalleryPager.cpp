@@ -118,7 +118,7 @@ void GalleryPager::buildModels(const Page& page) {
 
     auto pedestalMesh = ModelKit::share(eng::MeshBuilder::cylinder(kCell * 0.36f, kCell * 0.4f, 0.12f, 10,
                                                                    P::hex("1A2244")), true);
-    auto pedestalMaterial = ModelKit::lit(P::hex("9FB4FF"), 2.0f);
+    auto pedestalMaterial = ModelKit::lit(P::withAlpha(P::hex("6F84D8"), 0.5f), 5.0f);
     auto trimMesh = ModelKit::share(eng::MeshBuilder::torus(kCell * 0.38f, 0.025f, 28, 4, Color::white()), false);
     auto trimMaterial = ModelKit::glow(P::withAlpha(P::gold(), 0.9f));
 

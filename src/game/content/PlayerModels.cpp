@@ -56,8 +56,18 @@ std::vector<Vec2> capeOutline(float width, float length) {
             {0, -length * 0.92f}, {-width * 0.42f, -length}, {-width * 0.5f, -length * 0.7f}};
 }
 
-std::vector<Vec2> featherOutline(float length, float width) {
-    return {{0, -width * 0.3f}, {length * 0.5f, -width * 0.5f}, {length, 0}, {length * 0.55f, width * 0.5f}, {0, width * 0.4f}};
+// A wing spread along +x from its root, the leading edge rising to the tip, feathers below.
+std::vector<Vec2> wingOutline() {
+    std::vector<Vec2> pts{{0, 0.05f}, {0.3f, 0.22f}, {0.62f, 0.42f}, {0.9f, 0.5f}};
+    const int feathers = 6;
+    for (int i = feathers; i >= 1; --i) {
+        const float x = 0.9f * float(i) / float(feathers);
+        const float drop = 0.12f + 0.5f * std::sin(3.14159f * float(i) / float(feathers + 1));
+        pts.emplace_back(x - 0.03f, 0.45f * x - drop);
+        pts.emplace_back(x - 0.9f / float(feathers) * 0.55f, 0.45f * x - drop * 0.55f);
+    }
+    pts.emplace_back(0, -0.12f);
+    return pts;
 }
 
 // A small sword along +y from its hilt (for the hand and the flying swords).
@@ -101,6 +111,17 @@ std::shared_ptr<const RigModel> heroRig(int t) {
         k.egg(0, Vec3(0, 1.1f, 0.16f), Vec3(0.2f, 0.16f, 0.1f), gold);
         k.egg(0, Vec3(0, 0.9f, 0.235f), Vec3(0.06f, 0.06f, 0.03f), P::hex("E8413C"));
     }
+    // What the camera sees most, the back: a scabbard across it and the sash tied in a bow.
+    k.limb(0, Vec3(0.2f, 1.26f, -0.22f), Vec3(-0.2f, 0.72f, -0.26f), 0.038f, 0.034f, t >= 4 ? P::hex("5A1A2A") : P::hex("4A3020"));
+    k.egg(0, Vec3(0.2f, 1.26f, -0.22f), Vec3(0.05f, 0.05f, 0.05f), t >= 2 ? gold : P::hex("8A8F96"));
+    k.egg(0, Vec3(-0.2f, 0.72f, -0.26f), Vec3(0.045f, 0.045f, 0.045f), t >= 2 ? gold : P::hex("8A8F96"));
+    k.eggPair(0, Vec3(0.075f, 0.92f, -0.25f), Vec3(0.075f, 0.045f, 0.03f), P::shade(sash, 0.1f), Vec3(0, 0, 15));
+    k.egg(0, Vec3(0, 0.9f, -0.255f), Vec3(0.04f, 0.04f, 0.03f), sash);
+    const int bowTail = k.part(Vec3(0, 0.88f, -0.26f), 0, R::Tail, 0.3f, 0.6f);
+    k.flat(bowTail, {{-0.03f, 0}, {0.03f, 0}, {0.05f, -0.3f}, {0.0f, -0.26f}, {-0.05f, -0.3f}}, 0.012f, sash,
+           Vec3(-0.03f, 0.88f, -0.265f), Vec3(0, 0, -8));
+    k.flat(bowTail, {{-0.03f, 0}, {0.03f, 0}, {0.05f, -0.24f}, {0.0f, -0.2f}, {-0.05f, -0.24f}}, 0.012f, sash,
+           Vec3(0.04f, 0.88f, -0.265f), Vec3(0, 0, 10));
     const int legs = k.pair(Vec3(0.1f, 0.45f, 0), 0, R::LegLeft, R::LegRight);
     k.eggPair(legs, Vec3(0.11f, 0.05f, 0.08f), Vec3(0.08f, 0.05f, 0.13f), boot);
 
@@ -112,6 +133,8 @@ std::shared_ptr<const RigModel> heroRig(int t) {
     k.egg(head, Vec3(0, 1.73f, -0.03f), Vec3(0.08f, 0.08f, 0.08f), hair);
     for (float side : {-1.0f, 1.0f}) k.egg(head, Vec3(side * 0.065f, 1.52f, 0.17f), Vec3(0.025f, 0.035f, 0.015f), P::hex("2A1A14"));
     k.egg(head, Vec3(0, 1.45f, 0.175f), Vec3(0.03f, 0.012f, 0.01f), P::hex("D2706A"));
+    // A hairpin through the topknot.
+    k.limb(head, Vec3(-0.14f, 1.74f, -0.03f), Vec3(0.14f, 1.76f, -0.03f), 0.012f, 0.012f, t >= 2 ? gold : P::hex("6B4A2A"), 4);
     if (t <= 2) {
         rig.add(head, MeshBuilder::cylinder(0.05f, 0.05f, 0.04f, 6, t == 0 ? P::hex("7A5A3A") : trim), MeshBuilder::translate(0, 1.73f, -0.03f));
     } else {
@@ -184,8 +207,9 @@ Prefab PlayerModels::hero(int t) {
     auto discMaterial = ModelKit::glow(ModelKit::halo(), P::withAlpha(accent, 0.7f));
     auto coreMesh = ModelKit::share(MeshBuilder::icoSphere(0.06f, 1, Color::white()), false);
     auto coreMaterial = ModelKit::glow(P::withAlpha(P::gold(), 1.0f));
-    auto featherMesh = ModelKit::share(MeshKit::extrude(featherOutline(1.0f, 0.16f), 0.01f, Color::white()), false);
-    auto wingMaterial = ModelKit::glow(P::withAlpha(P::mix(accent, Color::white(), 0.25f), 0.55f));
+    auto wingMesh = ModelKit::share(MeshKit::extrude(wingOutline(), 0.01f, Color::white()), false);
+    auto wingMaterial = ModelKit::glow(P::withAlpha(accent, 0.62f));
+    auto wingInner = ModelKit::glow(P::withAlpha(P::mix(accent, Color::white(), 0.45f), 0.45f));
     auto spikeMesh = ModelKit::share(MeshBuilder::cone(0.03f, 0.22f, 4, Color::white()), false);
 
     return [=](World& w, GameObject* parent) {
@@ -235,20 +259,17 @@ Prefab PlayerModels::hero(int t) {
             }
         }
         if (t >= 6) {
-            // Wings of light: fans of glowing feathers on the back.
-            const int rowsOfFeathers = t == 6 ? 1 : 3;
+            // Wings of light on the back: layered feathered wings, three pairs at the last title.
+            const int layers = t == 6 ? 1 : 3;
             for (float side : {-1.0f, 1.0f}) {
-                GameObject* wing = ModelKit::node(w, side < 0 ? "wingLeft" : "wingRight", root, Vec3(side * 0.12f, 1.18f, -0.2f));
-                for (int r = 0; r < rowsOfFeathers; ++r)
-                    for (int f = 0; f < 5; ++f) {
-                        const float a = 20.0f + 18.0f * float(f) - 12.0f * float(r);
-                        const float len = (0.9f - 0.08f * float(f)) * (t == 7 ? 1.35f - 0.2f * float(r) : 1.0f);
-                        GameObject* feather = ModelKit::meshObject(w, "feather", wing, featherMesh, wingMaterial,
-                                                                   Vec3(0, -0.05f * float(r), -0.03f * float(r)),
-                                                                   Vec3(0, side < 0 ? 180.0f : 0.0f, a), Vec3(len));
-                        (void)feather;
-                    }
-                flappers.push_back({&wing->transform(), Vec3(0, side * -20.0f, 0), side});
+                GameObject* wing = ModelKit::node(w, side < 0 ? "wingLeft" : "wingRight", root, Vec3(side * 0.1f, 1.3f, -0.24f));
+                for (int layer = 0; layer < layers; ++layer) {
+                    const float size = (t == 6 ? 0.95f : 1.25f) * (1.0f - 0.22f * float(layer));
+                    ModelKit::meshObject(w, "feathers", wing, wingMesh, layer == 0 ? wingMaterial : wingInner,
+                                         Vec3(0, -0.04f * float(layer), -0.02f * float(layer)),
+                                         Vec3(0, 0, 18.0f - 16.0f * float(layer)), Vec3(side * size, size, size));
+                }
+                flappers.push_back({&wing->transform(), Vec3(0, side * 18.0f, 0), side});
             }
         }
         if (t >= 5) {
