@@ -6,16 +6,22 @@
 
 namespace eng {
 
+const Mat4& Transform::localMatrix() const {
+    if (!localMatrixValid_) {
+        // Written straight into the columns: the same values as the two matrix products.
+        localMatrix_ = glm::toMat4(localRotation_);
+        localMatrix_[0] *= localScale_.x;
+        localMatrix_[1] *= localScale_.y;
+        localMatrix_[2] *= localScale_.z;
+        localMatrix_[3] = Vec4(localPosition_, 1.0f);
+        localMatrixValid_ = true;
+    }
+    return localMatrix_;
+}
+
 Mat4 Transform::localToWorldMatrix() const {
-    // Translation x rotation x scale written straight into the columns: the same values as the
-    // two matrix products, which the frame would pay for on every collider and position.
-    Mat4 local = glm::toMat4(localRotation_);
-    local[0] *= localScale_.x;
-    local[1] *= localScale_.y;
-    local[2] *= localScale_.z;
-    local[3] = Vec4(localPosition_, 1.0f);
-    if (!parent_) return local;
-    return parent_->transform().localToWorldMatrix() * local;
+    if (!parent_) return localMatrix();
+    return parent_->transform().localToWorldMatrix() * localMatrix();
 }
 
 Vec3 Transform::position() const {
@@ -34,11 +40,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& worldPosition) {
-    localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(worldPosition) : worldPosition;
+    setLocalPosition(parent_ ? parent_->transform().InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::setRotation(const Quat& worldRotation) {
-    localRotation_ = parent_ ? glm::inverse(parent_->transform().rotation()) * worldRotation : worldRotation;
+    setLocalRotation(parent_ ? glm::inverse(parent_->transform().rotation()) * worldRotation : worldRotation);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -71,8 +77,8 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         const Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1);
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     owner_.hierarchyActivityChanged(wasActive);
 }

@@ -22,10 +22,19 @@ public:
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; }
-    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        localMatrixValid_ = false;
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        localMatrixValid_ = false;
+    }
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        localMatrixValid_ = false;
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -37,6 +46,8 @@ public:
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
     Mat4 localToWorldMatrix() const;
+    // Translation x rotation x scale of the local values.
+    const Mat4& localMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -71,6 +82,10 @@ private:
     Vec3 localScale_{1, 1, 1};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    // localMatrix(), made when first asked after a change: world positions and colliders ask
+    // for the matrices of the same parents many times a frame.
+    mutable Mat4 localMatrix_{1.0f};
+    mutable bool localMatrixValid_ = false;
 };
 
 }  // namespace eng
