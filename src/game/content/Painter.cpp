@@ -184,11 +184,22 @@ void Painter::fill(const PaintShape& s, const Paint& paint, float feather) {
     const int y0 = std::max(int(std::floor(s.min.y - feather - 1)), 0);
     const int x1 = std::min(int(std::ceil(s.max.x + feather + 1)), width());
     const int y1 = std::min(int(std::ceil(s.max.y + feather + 1)), height());
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-            const float cover = coverage(s.distance(p), feather);
-            if (cover > 0) blend(x, y, paint(p), cover);
+    // Tiles of 8 x 8: one distance at a tile's centre tells whether the edge can cross it;
+    // tiles wholly outside are skipped and tiles wholly inside need no distances.
+    constexpr int kTile = 8;
+    const float reach = float(kTile) * 0.7072f + feather;
+    for (int ty = y0; ty < y1; ty += kTile)
+        for (int tx = x0; tx < x1; tx += kTile) {
+            const int ex = std::min(tx + kTile, x1), ey = std::min(ty + kTile, y1);
+            const float d = s.distance(Vec2(float(tx + ex) * 0.5f, float(ty + ey) * 0.5f));
+            if (d > reach) continue;
+            const bool inside = d < -reach;
+            for (int y = ty; y < ey; ++y)
+                for (int x = tx; x < ex; ++x) {
+                    const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                    const float cover = inside ? 1.0f : coverage(s.distance(p), feather);
+                    if (cover > 0) blend(x, y, paint(p), cover);
+                }
         }
 }
 
@@ -205,11 +216,20 @@ void Painter::glow(const PaintShape& s, float radius, Color c) {
     const int y0 = std::max(int(std::floor(s.min.y - radius - 1)), 0);
     const int x1 = std::min(int(std::ceil(s.max.x + radius + 1)), width());
     const int y1 = std::min(int(std::ceil(s.max.y + radius + 1)), height());
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const float d = s.distance(Vec2(float(x) + 0.5f, float(y) + 0.5f));
-            const float t = 1.0f - std::clamp(d / std::max(radius, 0.001f), 0.0f, 1.0f);
-            if (t > 0) blend(x, y, c, t * t);
+    constexpr int kTile = 8;
+    const float reach = float(kTile) * 0.7072f;
+    for (int ty = y0; ty < y1; ty += kTile)
+        for (int tx = x0; tx < x1; tx += kTile) {
+            const int ex = std::min(tx + kTile, x1), ey = std::min(ty + kTile, y1);
+            const float d = s.distance(Vec2(float(tx + ex) * 0.5f, float(ty + ey) * 0.5f));
+            if (d > radius + reach) continue;
+            const bool inside = d < -reach;
+            for (int y = ty; y < ey; ++y)
+                for (int x = tx; x < ex; ++x) {
+                    const float dd = inside ? 0.0f : s.distance(Vec2(float(x) + 0.5f, float(y) + 0.5f));
+                    const float t = 1.0f - std::clamp(dd / std::max(radius, 0.001f), 0.0f, 1.0f);
+                    if (t > 0) blend(x, y, c, t * t);
+                }
         }
 }
 

@@ -5,19 +5,27 @@
 #include "game/content/Painter.h"
 
 namespace {
-std::map<std::string, std::shared_ptr<eng::Texture>>& store() {
-    static std::map<std::string, std::shared_ptr<eng::Texture>> s;
+
+struct Kept {
+    std::shared_ptr<eng::Texture> picture;
+    bool complete = false;  // drawn with every word it should carry
+};
+
+std::map<std::string, Kept>& store() {
+    static std::map<std::string, Kept> s;
     return s;
 }
+
 }  // namespace
 
 std::shared_ptr<eng::Texture> PictureCache::get(const std::string& key, bool hasText,
                                                 const std::function<std::shared_ptr<eng::Texture>()>& draw) {
     auto& s = store();
-    if (auto it = s.find(key); it != s.end()) return it->second;
-    std::shared_ptr<eng::Texture> t = draw();
-    if (!hasText || Painter::canWriteText()) s[key] = t;
-    return t;
+    const bool canWrite = Painter::canWriteText();
+    if (auto it = s.find(key); it != s.end() && (it->second.complete || !canWrite)) return it->second.picture;
+    Kept k{draw(), !hasText || canWrite};
+    s[key] = k;
+    return k.picture;
 }
 
 void PictureCache::clear() { store().clear(); }

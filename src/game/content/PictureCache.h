@@ -5,9 +5,9 @@
 
 #include "engine/render/Texture.h"
 
-// Pictures are drawn once and shared by every scene that shows them. A picture with a
-// caption is kept only once the fonts are up: one drawn before (a headless run, a test
-// without fonts) lacks its text, so it is drawn again next time instead of being kept.
+// Pictures are drawn once and shared by every scene that shows them. A picture with words
+// drawn before the fonts were up (a headless run, a test without fonts) lacks them; it is
+// kept only until the fonts are up, and then drawn again with its words.
 class PictureCache {
 public:
     static std::shared_ptr<eng::Texture> get(const std::string& key, bool hasText,

@@ -65,17 +65,20 @@ TEST(Painter, GradientsRunTopToBottomAndGlowsFadeOut) {
     EXPECT_FLOAT_EQ(alphaAt(*g, 60, 32), 0.0f);
 }
 
-// The words on pictures come from the fonts: drawn without them the picture keeps its shape
-// and is not kept, so that the next call, with fonts, draws the words.
-TEST(Pictures, WordsAreDrawnWithFontsAndNotCachedWithout) {
+// The words on pictures come from the fonts: drawn without them the picture keeps its shape,
+// and once the fonts are up it is drawn again with its words.
+TEST(Pictures, WordsAreDrawnOnceTheFontsAreUp) {
     if (eng::Fonts::ready()) GTEST_SKIP() << "the fonts are already up in this run";
     PictureCache::clear();
     const auto without = BadgePictures::title(3);
-    EXPECT_NE(BadgePictures::title(3), without) << "a picture lacking its words is drawn again";
+    EXPECT_EQ(BadgePictures::title(3), without) << "without fonts there is nothing better to draw";
+    const auto plain = UiSkin::panel(UiSkin::PanelStyle::Night);
     if (!contenttest::fontsUp()) GTEST_SKIP() << "no CJK font on this machine";
     const auto with = BadgePictures::title(3);
+    EXPECT_NE(with, without) << "drawn again for its words";
     EXPECT_GT(differingPixels(*with, *without), 300) << "the name is written on the badge";
     EXPECT_EQ(BadgePictures::title(3), with) << "kept once it has its words";
+    EXPECT_EQ(UiSkin::panel(UiSkin::PanelStyle::Night), plain) << "a picture without words is never redrawn";
     PictureCache::clear();
 }
 
