@@ -18,6 +18,7 @@
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/TextResources.h"
 #include "engine/render/gl/Window.h"
+#include "game/content/ContentGallery.h"
 #include "game/foundation/JsonTool.h"
 #include "game/platform/RuntimePlatform.h"
 #include "game/platform/SimulatedHost.h"
@@ -36,6 +37,7 @@ void say(const std::string& line) {
 std::vector<std::pair<std::string, eng::World::SceneBuilder>> sceneCatalog() {
     std::vector<std::pair<std::string, eng::World::SceneBuilder>> catalog = {
         {DemoScene::kName, &DemoScene::build},
+        {ContentGallery::kName, &ContentGallery::build},
     };
     // The game's own scenes: the start scene, the menu and the battle.
     for (auto& entry : gameSceneCatalog()) catalog.push_back(std::move(entry));
