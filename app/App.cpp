@@ -50,6 +50,18 @@ bool catalogHas(const std::string& name) {
     return false;
 }
 
+// A scripted window run draws one frame in this many (and every frame a screenshot takes).
+constexpr long long kScriptDrawEvery = 30;
+
+// Whether a window run draws its coming frame. A script looks at the picture only for a
+// screenshot; the other frames are drawn now and then for whoever watches, so that a long
+// scripted battle runs many times faster than the screen could draw it.
+bool drawsFrame(const ScriptRunner* script, const Options& options, const eng::World& world) {
+    if (!script || !options.screenshotPath.empty()) return true;
+    const ScriptCommand* next = script->pending();
+    return (next && next->kind == ScriptCommand::Kind::Screenshot) || world.time().frameCount % kScriptDrawEvery == 0;
+}
+
 // Closes the sound device however the run ends.
 struct AudioScope {
     explicit AudioScope(bool headless) { eng::AudioDevice::open(headless); }
@@ -70,6 +82,14 @@ int App::run() {
     if (std::string problem = BattleLaunch::check(options_); !problem.empty()) {
         say(problem);
         return 2;
+    }
+    // Without a display a plain run still shows the game: the bot plays a floor headless and
+    // prints its summary. A run that needs the window (a script, a screenshot, a scene) does not.
+    if (!options_.headless && options_.scriptPath.empty() && options_.screenshotPath.empty() &&
+        options_.scene.empty() && !eng::Window::displayAvailable()) {
+        say("no display found: playing an autoplay demo headless");
+        options_.headless = true;
+        options_.autoplay = true;
     }
     if (BattleLaunch::wanted(options_)) battle_ = std::make_unique<BattleLaunch>(options_);
     const std::optional<std::uint64_t> seed = battle_ ? battle_->seed() : options_.seed;
@@ -200,11 +220,15 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
         win.pollEvents(world);
         if (world.quitRequested() || !beforeFrame(world)) break;
         const int target = world.time().targetFrameRate;
+        // A script steps the window as it steps headless, a fixed step a frame as fast as
+        // frames are drawn, so that it sees the same game at the same game time on any machine.
         // The first frame has no previous one to measure against.
-        const float dt = world.time().frameCount == 0
+        const float dt = script_ ? kFixedStep
+                         : world.time().frameCount == 0
                              ? 1.0f / float(target > 0 ? target : 60)
                              : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
+        world.setRenderer(drawsFrame(script_.get(), options_, world) ? &window.renderer() : nullptr);
         world.step(dt);  // renders and shows the frame
 
         if (!options_.screenshotPath.empty() && world.time().time + 1e-6 >= options_.afterSeconds) {
@@ -215,7 +239,7 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
             shotTaken = true;
             break;
         }
-        if (target > 0)
+        if (target > 0 && !script_)
             std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(1.0 / target)));
     }

@@ -224,10 +224,37 @@ TEST_F(GameRun, HeadlessScreenshotCommandWarnsAndGoesOn) {
     EXPECT_FALSE(fs::exists(png));
 }
 
-TEST_F(GameRun, WithoutADisplayTheWindowedRunSaysSo) {
-    const RunResult r = run({"--save", save_}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("no display found (set DISPLAY or use --headless)"), std::string::npos) << r.err;
+TEST_F(GameRun, WithoutADisplayAPlainRunPlaysTheAutoplayDemoHeadless) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const RunResult demo = run({"--save", save_, "--seed", "3"}, noDisplay);
+    EXPECT_EQ(demo.code, 0) << demo.err;
+    EXPECT_NE(demo.err.find("no display found: playing an autoplay demo headless\n"), std::string::npos) << demo.err;
+    // The bot's summary of a whole first floor, on the seed asked for.
+    EXPECT_EQ(demo.out.rfind("{\"floor\":1,\"result\":\"", 0), 0u) << demo.out;
+    EXPECT_NE(demo.out.find("\"seed\":3}"), std::string::npos) << demo.out;
+    EXPECT_EQ(demo.out.find("\"result\":\"timeout\""), std::string::npos) << demo.out;
+
+    // The floor asked for is the one played.
+    const RunResult third = run({"--save", save_, "--seed", "3", "--floor", "3"}, noDisplay);
+    EXPECT_EQ(third.code, 0) << third.err;
+    EXPECT_EQ(third.out.rfind("{\"floor\":3,", 0), 0u) << third.out;
+
+    // Runs that need the window say why they cannot go on.
+    const struct {
+        std::vector<std::string> args;
+    } windowRuns[] = {
+        {{"--screenshot", (dir_ / "shot.png").string()}},
+        {{"--scene", "demo"}},
+        {{"--script", script("w.txt", "wait 0.1\n")}},
+    };
+    for (const auto& c : windowRuns) {
+        std::vector<std::string> args = {"--save", save_};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(args, noDisplay);
+        EXPECT_EQ(r.code, 1) << c.args[0];
+        EXPECT_NE(r.err.find("no display found (set DISPLAY or use --headless)"), std::string::npos) << c.args[0] << r.err;
+        EXPECT_EQ(r.out.find("\"floor\""), std::string::npos) << c.args[0] << ": no demo";
+    }
 }
 
 // Decodes a PNG and counts its distinct colours (capped), to tell a drawn frame from a blank one.
