@@ -162,6 +162,10 @@ std::vector<ContentEntry> ContentCatalog::entries() {
     for (int i = 0; i < 5; ++i)
         out.push_back(picture(indexed("levelFrame", i), std::string("品框 ") + kLevelNames[i], "界面", [i] { return UiSkin::levelFrame(i); }));
     out.push_back(picture("avatarFrame", "头像框", "界面", [] { return UiSkin::avatarFrame(); }));
+    for (int i = 0; i < 5; i += 2)
+        out.push_back(picture(indexed("card", i), std::string("卡牌 ") + kLevelNames[i], "界面", [i] { return UiSkin::card(i); }));
+    out.push_back(picture("chestBody", "箱身", "界面", [] { return UiSkin::chestBody(); }));
+    out.push_back(picture("chestLid", "箱盖", "界面", [] { return UiSkin::chestLid(); }));
     out.push_back(picture("barTrack", "进度槽", "界面", [] { return UiSkin::barTrack(); }));
     out.push_back(picture("barFill", "进度条", "界面", [] { return UiSkin::barFill(); }));
     out.push_back(picture("toast", "提示条", "界面", [] { return UiSkin::toast(); }));

@@ -251,3 +251,69 @@ std::shared_ptr<Texture> UiSkin::checkMark() {
         return t;
     });
 }
+
+std::shared_ptr<Texture> UiSkin::card(int level) {
+    level = std::clamp(level, 0, 4);
+    return PictureCache::get("card." + std::to_string(level), false, [level] {
+        auto t = Texture::create(256, 384);
+        Painter p(*t);
+        const Color c = P::level(level), deep = P::levelDeep(level);
+        const PaintShape body = Painter::rect(12, 12, 232, 360, 26);
+        p.shadow(body, Vec2(0, 6), 10, Color(0, 0, 0, 0.45f));
+        if (level >= 3) p.glow(body, 10, P::withAlpha(c, 0.55f));
+        p.fill(Painter::grow(body, 5), P::inkDark());
+        p.fill(Painter::grow(body, 2), Painter::vertical(12, 372, P::shade(c, 0.3f), deep));
+        p.fill(body, Painter::vertical(12, 372, P::hex("2E3A6A"), P::hex("141A33")));
+        // The band of the level across the top, where the name sits.
+        const PaintShape band = Painter::intersect(body, Painter::rect(12, 12, 232, 78));
+        p.fill(band, Painter::vertical(12, 90, P::shade(c, 0.15f), deep));
+        p.fill(Painter::rect(12, 88, 232, 4), P::withAlpha(P::shade(c, 0.5f), 0.9f));
+        p.stroke(Painter::rect(24, 104, 208, 256, 16), 2, P::withAlpha(P::shade(c, 0.4f), 0.5f));
+        p.sheen(body, 0.1f);
+        return t;
+    });
+}
+
+std::shared_ptr<Texture> UiSkin::chestBody() {
+    return PictureCache::get("chestBody", false, [] {
+        auto t = Texture::create(360, 220);
+        Painter p(*t);
+        const Color ink = P::inkDark(), gold = P::hex("F2C23A");
+        const PaintShape body = Painter::rect(12, 8, 336, 196, 18);
+        p.shadow(body, Vec2(0, 6), 8, Color(0, 0, 0, 0.45f));
+        p.fill(Painter::grow(body, 5), ink);
+        p.fill(body, Painter::vertical(8, 204, P::hex("C27434"), P::hex("7A3E18")));
+        for (int i = 1; i < 4; ++i) p.fill(Painter::rect(14, 8 + 49 * float(i), 332, 4), P::withAlpha(P::hex("5A2E12"), 0.7f));
+        for (float x : {70.0f, 266.0f}) {
+            const PaintShape band = Painter::rect(x, 6, 24, 200, 4);
+            p.fill(Painter::grow(band, 3), ink);
+            p.fill(band, Painter::vertical(6, 206, P::hex("FFE27A"), P::hex("C8841A")));
+            for (float y : {30.0f, 100.0f, 170.0f}) p.fill(Painter::circle(Vec2(x + 12, y), 4), P::hex("FFF6C8"));
+        }
+        const PaintShape lock = Painter::rect(146, 10, 68, 78, 12);
+        p.fill(Painter::grow(lock, 4), ink);
+        p.fill(lock, Painter::vertical(10, 88, P::hex("FFE27A"), gold));
+        p.fill(Painter::unite(Painter::circle(Vec2(180, 42), 10), Painter::rect(175, 44, 10, 24, 3)), P::hex("4A2A10"));
+        p.sheen(body, 0.12f);
+        return t;
+    });
+}
+
+std::shared_ptr<Texture> UiSkin::chestLid() {
+    return PictureCache::get("chestLid", false, [] {
+        auto t = Texture::create(360, 140);
+        Painter p(*t);
+        const Color ink = P::inkDark();
+        const PaintShape lid = Painter::rect(12, 14, 336, 118, 50);
+        p.fill(Painter::grow(lid, 5), ink);
+        p.fill(lid, Painter::vertical(14, 132, P::hex("E09448"), P::hex("9A5424")));
+        for (float x : {70.0f, 266.0f}) {
+            const PaintShape band = Painter::intersect(Painter::rect(x, 8, 24, 130, 4), Painter::grow(lid, 3));
+            p.fill(Painter::grow(band, 3), ink);
+            p.fill(band, Painter::vertical(8, 138, P::hex("FFE27A"), P::hex("C8841A")));
+        }
+        p.fill(Painter::rect(150, 100, 60, 34, 8), P::hex("F2C23A"));
+        p.sheen(lid, 0.22f);
+        return t;
+    });
+}

@@ -39,6 +39,13 @@ public:
     static std::shared_ptr<eng::Texture> checkBox();
     static std::shared_ptr<eng::Texture> checkMark();
 
+    // 256 x 384, a prop card: a panel with a band of the level's colour on top (level 0..4).
+    static std::shared_ptr<eng::Texture> card(int level);
+    // The chest drawn in the interface: its body (360 x 220) and its lid (360 x 140), the lid
+    // hinged on its bottom left corner.
+    static std::shared_ptr<eng::Texture> chestBody();
+    static std::shared_ptr<eng::Texture> chestLid();
+
     static std::string styleName(ButtonStyle style);
     static std::string styleName(PanelStyle style);
 };

@@ -117,6 +117,9 @@ TEST(Pictures, SizesAreTheOnesTheScreensLayOut) {
         {"panel", UiSkin::panel(UiSkin::PanelStyle::Night), 256, 256},
         {"avatar frame", UiSkin::avatarFrame(), 256, 256},
         {"icon", HudIcons::icon(HudIcons::Icon::Advert), 128, 128},
+        {"card", UiSkin::card(3), 256, 384},
+        {"chest body", UiSkin::chestBody(), 360, 220},
+        {"chest lid", UiSkin::chestLid(), 360, 140},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.t->width(), r.w) << r.what;
