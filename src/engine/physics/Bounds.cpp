@@ -11,10 +11,5 @@ bool Bounds::Contains(const Vec3& p) const {
 
 Vec3 Bounds::ClosestPoint(const Vec3& p) const { return glm::clamp(p, min(), max()); }
 
-bool Bounds::Intersects(const Bounds& o) const {
-    const Vec3 d = glm::abs(center - o.center);
-    const Vec3 reach = extents + o.extents;
-    return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
-}
 
 }  // namespace eng

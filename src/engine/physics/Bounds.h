@@ -16,7 +16,11 @@ struct Bounds {
     bool Contains(const Vec3& point) const;
     // The point of the box nearest to point; the point itself when inside.
     Vec3 ClosestPoint(const Vec3& point) const;
-    bool Intersects(const Bounds& other) const;
+    bool Intersects(const Bounds& other) const {
+        const Vec3 d = glm::abs(center - other.center);
+        const Vec3 reach = extents + other.extents;
+        return d.x <= reach.x && d.y <= reach.y && d.z <= reach.z;
+    }
 };
 
 }  // namespace eng

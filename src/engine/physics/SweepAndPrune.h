@@ -47,7 +47,9 @@ void SweepAndPrune::findPairs(const std::vector<ColliderShape>& shapes, std::vec
         for (size_t j = i + 1; j < n && entries_[j].lo <= e.hi; ++j) {
             uint32_t a = e.index, b = entries_[j].index;
             if (a > b) std::swap(a, b);
-            if (skip(a, b) || !shapesOverlap(shapes[a], shapes[b])) continue;
+            // The boxes first: they are in the shapes at hand, while skip looks at the colliders.
+            if (!shapes[a].bounds.Intersects(shapes[b].bounds) || !shapesOverlap(shapes[a], shapes[b]) || skip(a, b))
+                continue;
             pairs.push_back({a, b});
         }
     }
