@@ -15,6 +15,7 @@
 #include "game/battle_ui/PanelPropThree.h"
 #include "game/battle_ui/PanelWin.h"
 #include "game/battle_ui/UIGameOver.h"
+#include "game/content/ContentCatalog.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/UIProp.h"
 
@@ -33,44 +34,7 @@ const Color kGold = hex("FFD45C");
 const Color kInk = hex("FFF6E0");
 const Color kCardFill = hex("2B2145");
 
-const std::vector<Color>& levelColors() {
-    static const std::vector<Color> colors = [] {
-        std::vector<Color> c;
-        for (const char* h : GameConst::propColorList) c.push_back(hex(h));
-        return c;
-    }();
-    return colors;
-}
-
 Color darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
-
-// A closed book of level colour with a darker spine and a glowing seal.
-std::shared_ptr<Texture> bookIcon(Color c) {
-    auto t = Texture::create(128, 128);
-    t->fillRoundedRect(28, 14, 80, 100, 8, hex("F4EBD6"));
-    t->fillRoundedRect(22, 10, 80, 100, 8, c);
-    t->fillRect(22, 10, 14, 100, darker(c, 0.6f));
-    t->fillRect(46, 30, 44, 8, withAlpha(hex("FFFFFF"), 0.8f));
-    t->fillCircle(68, 70, 16, withAlpha(hex("FFFFFF"), 0.85f));
-    t->fillCircle(68, 70, 10, darker(c, 0.75f));
-    return t;
-}
-
-// An upright sword: blade with a tip, a crossguard of level colour, hilt and pommel.
-std::shared_ptr<Texture> swordIcon(Color c) {
-    auto t = Texture::create(128, 128);
-    const Color blade = hex("DDE6F0");
-    t->fillRect(58, 22, 12, 64, blade);
-    for (int row = 0; row < 14; ++row) {
-        const int half = 6 - row * 6 / 14;
-        t->fillRect(64 - half, 8 + row, 2 * half, 1, blade);
-    }
-    t->fillRect(62, 24, 4, 60, hex("FFFFFF"));
-    t->fillRoundedRect(38, 84, 52, 10, 4, c);
-    t->fillRect(59, 94, 10, 18, hex("6B3E1F"));
-    t->fillCircle(64, 116, 7, c);
-    return t;
-}
 
 std::shared_ptr<Texture> starIcon(Color c) {
     auto t = Texture::create(32, 32);
@@ -122,11 +86,9 @@ GameObject* propCard(World& w, GameObject* props, int i) {
                         Color::white(), starIcon(kGold));
 
     auto* binder = o->AddComponent<UIProp>();
-    binder->titleColorList = levelColors();
-    for (const Color& c : levelColors()) {
-        binder->bookIconList.push_back(bookIcon(c));
-        binder->weaponIconList.push_back(swordIcon(c));
-    }
+    binder->titleColorList = ContentCatalog::titleColorList();
+    binder->bookIconList = ContentCatalog::bookIconList();
+    binder->weaponIconList = ContentCatalog::weaponIconList();
     return o;
 }
 

@@ -41,6 +41,8 @@
 #include "game/battle_ui/BattlePanels.h"
 #include "game/battle_ui/UIBlood.h"
 #include "game/battle_ui/UIGame.h"
+#include "game/content/ContentCatalog.h"
+#include "game/content/sound/GameSounds.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/ObjectPooler.h"
@@ -75,29 +77,6 @@ constexpr GameSceneTuning kTuning{28.0f, 3.0f, -4.0f, 4.0f};
 
 Color hex(const char* text) { return Color::fromHex(text); }
 
-const std::vector<Color>& levelColors() {
-    static const std::vector<Color> colors = [] {
-        std::vector<Color> c;
-        for (const char* h : GameConst::propColorList) c.push_back(hex(h));
-        return c;
-    }();
-    return colors;
-}
-
-// Badge and experience-bar colour per title 0..7: from plain grey to imperial gold.
-const std::vector<Color>& titleColors() {
-    static const std::vector<Color> colors{hex("B8C2CC"), hex("7BD88F"), hex("5CC8F0"), hex("4F7BF2"),
-                                           hex("B36CF2"), hex("F26CA7"), hex("F2994A"), hex("FFD24A")};
-    return colors;
-}
-
-// Bullet colour per kind 0..5.
-const std::vector<Color>& bulletColors() {
-    static const std::vector<Color> colors{hex("FFF2B0"), hex("9CFFB0"), hex("8CEBFF"),
-                                           hex("D59CFF"), hex("FFC46B"), hex("FF6B6B")};
-    return colors;
-}
-
 Color withAlpha(Color c, float a) {
     c.a = a;
     return c;
@@ -105,404 +84,68 @@ Color withAlpha(Color c, float a) {
 
 // ---------------------------------------------------------------- building blocks
 
-std::shared_ptr<Material> lit(Color color, Color rim = Color::clear(), float rimPower = 3) {
-    auto m = Material::create(ShaderKind::Lit, color);
-    if (rim.a > 0) {
-        m->SetColor("_RimColor", rim);
-        m->SetFloat("_RimPower", rimPower);
-    }
-    return m;
-}
-
-std::shared_ptr<Material> glow(Color color) { return Material::create(ShaderKind::Additive, color); }
+std::shared_ptr<Material> lit(Color color) { return Material::create(ShaderKind::Lit, color); }
 
 GameObject* meshObject(World& w, const std::string& name, GameObject* parent, std::shared_ptr<Mesh> mesh,
-                       std::shared_ptr<Material> material, Vec3 localPosition = Vec3(0)) {
+                       std::shared_ptr<Material> material) {
     GameObject* o = w.CreateGameObject(name, parent);
-    o->transform().setLocalPosition(localPosition);
     o->AddComponent<eng::MeshRenderer>(std::move(mesh), std::move(material));
     return o;
 }
 
-std::shared_ptr<Mesh> share(const Mesh& m, bool flat = true) {
-    MeshBuilder b;
-    b.add(m);
-    return b.build(flat);
-}
-
-GameObject* label(World& w, const std::string& name, GameObject* parent, Vec3 localPosition, float characterSize,
-                  Color color) {
-    GameObject* o = w.CreateGameObject(name, parent);
-    o->transform().setLocalPosition(localPosition);
-    auto* text = o->AddComponent<eng::TextMesh>();
-    text->characterSize = characterSize;
-    text->fontSize = 10;
-    text->color = color;
-    text->outline = true;
-    return o;
-}
-
-// A one-shot particle burst.
-eng::ParticleSystem* burst(GameObject* o, Color color, int count, float speed, float lifetime, float size,
-                           Vec3 gravity = Vec3(0)) {
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->duration = lifetime;
-    ps->loop = false;
-    ps->rateOverTime = 0;
-    ps->bursts = {eng::ParticleBurst{0, count, 1, 0.1f}};
-    ps->startSpeed = eng::RandomRange(speed * 0.5f, speed);
-    ps->startLifetime = eng::RandomRange(lifetime * 0.6f, lifetime);
-    ps->startSize = eng::RandomRange(size * 0.6f, size);
-    ps->startColor = color;
-    ps->endSize = 0.3f;
-    ps->gravity = gravity;
-    ps->shape = eng::ParticleShape::Sphere;
-    ps->radius = 0.2f;
-    ps->additive = true;
-    return ps;
-}
-
-// A steady stream of particles rising from a ring or disc.
-eng::ParticleSystem* stream(GameObject* o, Color color, float rate, float radius, float speed, float size) {
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->loop = true;
-    ps->duration = 2;
-    ps->rateOverTime = rate;
-    ps->shape = eng::ParticleShape::Cone;
-    ps->angle = 10;
-    ps->radius = radius;
-    ps->startSpeed = eng::RandomRange(speed * 0.6f, speed);
-    ps->startLifetime = eng::RandomRange(0.8f, 1.4f);
-    ps->startSize = eng::RandomRange(size * 0.6f, size);
-    ps->startColor = color;
-    ps->endSize = 0.2f;
-    ps->additive = true;
-    return ps;
-}
-
-// ---------------------------------------------------------------- models
-
-// A character of title level t: a robe, a head with a topknot, a sword arm; finer robes,
-// a crown and a halo as the titles rise.
-Prefab playerModel(int t) {
-    const Color robe = titleColors()[size_t(t)];
-    const Color trim = t >= 6 ? hex("FFE08A") : hex("F4F1E8");
-    MeshBuilder body;
-    body.add(MeshBuilder::cylinder(0.42f, 0.26f, 0.9f, 8, robe), MeshBuilder::translate(0, 0.45f, 0));
-    body.add(MeshBuilder::cylinder(0.27f, 0.22f, 0.08f, 8, trim), MeshBuilder::translate(0, 0.82f, 0));
-    body.add(MeshBuilder::icoSphere(0.24f, 1, hex("F6D3B3")), MeshBuilder::translate(0, 1.12f, 0));
-    body.add(MeshBuilder::icoSphere(0.12f, 0, hex("2B2B33")), MeshBuilder::translate(0, 1.38f, -0.04f));
-    if (t >= 3) body.add(MeshBuilder::cone(0.2f, 0.25f, 6, trim), MeshBuilder::translate(0, 1.5f, 0));
-    auto bodyMesh = body.build(true);
-    MeshBuilder arm;
-    arm.add(MeshBuilder::box(Vec3(0.14f, 0.5f, 0.14f), robe), MeshBuilder::translate(0, -0.25f, 0));
-    arm.add(MeshBuilder::box(Vec3(0.06f, 0.9f, 0.03f), hex("DDE6F0")), MeshBuilder::translate(0, -0.2f, 0.45f) *
-                                                                         glm::mat4_cast(eng::quatFromEuler(Vec3(90, 0, 0))));
-    arm.add(MeshBuilder::box(Vec3(0.24f, 0.05f, 0.08f), hex("E0B04A")), MeshBuilder::translate(0, -0.5f, 0.05f));
-    auto armMesh = arm.build(true);
-    auto haloMesh = share(MeshBuilder::torus(0.32f, 0.035f, 20, 6, Color::white()), false);
-    auto material = lit(Color::white(), withAlpha(robe, 1), 2.5f);
-    auto haloMaterial = glow(withAlpha(hex("FFE9A0"), 0.9f));
-    return [=](World& w, GameObject* parent) {
-        GameObject* root = w.CreateGameObject("playerModel", parent);
-        meshObject(w, "body", root, bodyMesh, material);
-        GameObject* swordArm = meshObject(w, "arm", root, armMesh, material, Vec3(0.38f, 0.8f, 0.05f));
-        GameObject* halo = nullptr;
-        if (t >= 5) {
-            halo = meshObject(w, "halo", root, haloMesh, haloMaterial, Vec3(0, 1.25f, -0.25f));
-            halo->transform().setLocalEulerAngles(Vec3(70, 0, 0));
-        }
-        auto* anim = root->AddComponent<eng::Animator>();
-        anim->addState({"attack0", 0.5f, true, ""});
-        anim->addState({"attack1", 0.4f, true, ""});
-        eng::Transform* armT = &swordArm->transform();
-        eng::Transform* haloT = halo ? &halo->transform() : nullptr;
-        anim->driver = [armT, haloT](eng::Animator& a, float) {
-            const float swing = std::sin(a.phase() * 6.2831853f);
-            const float reach = a.currentState() == "attack1" ? 55.0f : 35.0f;
-            armT->setLocalEulerAngles(Vec3(-40 - reach * swing, 0, 0));
-            if (haloT) haloT->setLocalEulerAngles(Vec3(70, a.stateTime() * 60, 0));
-        };
-        return root;
-    };
-}
-
-// Monster k (0..14): five body plans in three palettes. The model stands on its origin and is
-// about 1.6 units tall at scale 1; as a boss it is shown five times larger. The child
-// "enemy" + k carries the whole body so that it can be tinted and dissolved as one.
-Prefab monsterModel(int k) {
-    static const Color palettes[3][3] = {
-        {hex("6FBF73"), hex("3E7D4A"), hex("FFE066")},
-        {hex("B565D9"), hex("6B2F8F"), hex("FF5C5C")},
-        {hex("E07A3F"), hex("8F3E1E"), hex("7CF2FF")},
-    };
-    const Color* p = palettes[(k / 5) % 3];
-    const Color skin = p[0], dark = p[1], eye = p[2];
-    MeshBuilder b;
-    switch (k % 5) {
-        case 0:  // blob
-            b.add(MeshBuilder::icoSphere(0.75f, 1, skin), MeshBuilder::place(Vec3(0, 0.7f, 0), Vec3(0), Vec3(1, 0.9f, 1)));
-            b.add(MeshBuilder::cone(0.18f, 0.4f, 5, dark), MeshBuilder::translate(0, 1.45f, 0));
-            break;
-        case 1:  // horned ogre
-            b.add(MeshBuilder::box(Vec3(1.1f, 1.0f, 0.8f), skin), MeshBuilder::translate(0, 0.7f, 0));
-            b.add(MeshBuilder::box(Vec3(0.7f, 0.55f, 0.6f), skin), MeshBuilder::translate(0, 1.45f, 0));
-            b.add(MeshBuilder::cone(0.12f, 0.45f, 5, dark), MeshBuilder::place(Vec3(-0.3f, 1.85f, 0), Vec3(0, 0, 25)));
-            b.add(MeshBuilder::cone(0.12f, 0.45f, 5, dark), MeshBuilder::place(Vec3(0.3f, 1.85f, 0), Vec3(0, 0, -25)));
-            b.add(MeshBuilder::box(Vec3(0.3f, 0.25f, 0.3f), dark), MeshBuilder::translate(-0.35f, 0.1f, 0));
-            b.add(MeshBuilder::box(Vec3(0.3f, 0.25f, 0.3f), dark), MeshBuilder::translate(0.35f, 0.1f, 0));
-            break;
-        case 2:  // wraith
-            b.add(MeshBuilder::cone(0.7f, 1.5f, 7, skin), MeshBuilder::place(Vec3(0, 0.75f, 0)));
-            b.add(MeshBuilder::icoSphere(0.42f, 1, skin), MeshBuilder::translate(0, 1.55f, 0));
-            b.add(MeshBuilder::torus(0.5f, 0.06f, 12, 4, dark), MeshBuilder::translate(0, 1.05f, 0));
-            break;
-        case 3:  // beetle
-            b.add(MeshBuilder::icoSphere(0.8f, 1, skin), MeshBuilder::place(Vec3(0, 0.6f, 0), Vec3(0), Vec3(1, 0.6f, 1.2f)));
-            b.add(MeshBuilder::icoSphere(0.38f, 1, dark), MeshBuilder::translate(0, 0.7f, -0.85f));
-            for (int i = -1; i <= 1; ++i) {
-                b.add(MeshBuilder::box(Vec3(0.1f, 0.5f, 0.1f), dark), MeshBuilder::place(Vec3(-0.75f, 0.25f, 0.4f * i), Vec3(0, 0, 30)));
-                b.add(MeshBuilder::box(Vec3(0.1f, 0.5f, 0.1f), dark), MeshBuilder::place(Vec3(0.75f, 0.25f, 0.4f * i), Vec3(0, 0, -30)));
-            }
-            b.add(MeshBuilder::cone(0.1f, 0.5f, 4, eye), MeshBuilder::place(Vec3(0, 1.0f, -0.9f), Vec3(-60, 0, 0)));
-            break;
-        default:  // serpent
-            for (int i = 0; i < 4; ++i)
-                b.add(MeshBuilder::icoSphere(0.42f - 0.05f * i, 1, i % 2 ? dark : skin),
-                      MeshBuilder::translate(0.25f * std::sin(float(i) * 1.7f), 0.35f + 0.38f * float(i), 0.1f * float(i)));
-            b.add(MeshBuilder::cone(0.2f, 0.35f, 5, dark), MeshBuilder::place(Vec3(0, 1.85f, -0.1f), Vec3(-20, 0, 0)));
-            break;
-    }
-    // Eyes facing the player (at -z).
-    const float eyeY = k % 5 == 2 ? 1.6f : (k % 5 == 3 ? 0.75f : (k % 5 == 4 ? 1.5f : 1.0f));
-    const float eyeZ = k % 5 == 3 ? -1.2f : (k % 5 == 1 ? -0.32f : -0.55f);
-    b.add(MeshBuilder::icoSphere(0.1f, 0, eye), MeshBuilder::translate(-0.16f, k % 5 == 1 ? 1.5f : eyeY, eyeZ));
-    b.add(MeshBuilder::icoSphere(0.1f, 0, eye), MeshBuilder::translate(0.16f, k % 5 == 1 ? 1.5f : eyeY, eyeZ));
-    auto mesh = b.build(true);
-    auto material = lit(Color::white(), withAlpha(skin, 1), 2);
-    return [=](World& w, GameObject* parent) {
-        GameObject* root = w.CreateGameObject("EnemyModel", parent);
-        root->transform().setLocalScale(Vec3(5));
-        GameObject* part = meshObject(w, "enemy" + std::to_string(k), root, mesh, material);
-        auto* anim = root->AddComponent<eng::Animator>();
-        anim->addState({"idle", 1.6f, true, ""});
-        anim->addState({"run", 0.6f, true, ""});
-        anim->addState({"fight", 0.8f, true, ""});
-        anim->addState({"die", 1.0f, false, ""});
-        anim->addTransition({"", "fight", "change", 1});
-        anim->addTransition({"", "die", "change", 2});
-        anim->Play("idle");
-        eng::Transform* body = &part->transform();
-        anim->driver = [body](eng::Animator& a, float) {
-            const float t = a.phase() * 6.2831853f;
-            const std::string& s = a.currentState();
-            if (s == "die") {
-                body->setLocalEulerAngles(Vec3(-25 * std::min(a.normalizedTime(), 1.0f), 0, 0));
-                return;
-            }
-            const float hop = s == "idle" ? 0.04f : 0.1f;
-            body->setLocalPosition(Vec3(0, hop * std::fabs(std::sin(t)), 0));
-            body->setLocalEulerAngles(Vec3(0, 0, (s == "fight" ? 8.0f : 4.0f) * std::sin(t)));
-        };
-        return root;
-    };
-}
-
-// Books 0..4 by level, then the five swords.
-std::vector<Prefab> propModels() {
-    std::vector<Prefab> list;
-    for (int level = 0; level < 5; ++level) {
-        MeshBuilder b;
-        b.add(MeshBuilder::box(Vec3(0.7f, 0.9f, 0.22f), levelColors()[size_t(level)]));
-        b.add(MeshBuilder::box(Vec3(0.62f, 0.82f, 0.24f), hex("FFF8E6")), MeshBuilder::translate(0.05f, 0, 0));
-        b.add(MeshBuilder::box(Vec3(0.12f, 0.92f, 0.26f), hex("8A5A2B")), MeshBuilder::translate(-0.33f, 0, 0));
-        auto mesh = b.build(true);
-        auto material = lit(Color::white(), withAlpha(levelColors()[size_t(level)], 1), 1.5f);
-        list.push_back([=](World& w, GameObject* parent) {
-            GameObject* o = meshObject(w, "book", parent, mesh, material);
-            o->transform().setLocalEulerAngles(Vec3(-15, 20, 0));
-            return o;
-        });
-    }
-    for (int level = 0; level < 5; ++level) {
-        MeshBuilder b;
-        const float length = 1.1f + 0.1f * float(level);
-        b.add(MeshBuilder::box(Vec3(0.12f, length, 0.04f), hex("E6EEF5")), MeshBuilder::translate(0, length * 0.5f, 0));
-        b.add(MeshBuilder::cone(0.06f, 0.18f, 4, hex("E6EEF5")), MeshBuilder::translate(0, length + 0.09f, 0));
-        b.add(MeshBuilder::box(Vec3(0.46f, 0.07f, 0.1f), levelColors()[size_t(level)]), MeshBuilder::translate(0, 0, 0));
-        b.add(MeshBuilder::box(Vec3(0.07f, 0.3f, 0.07f), hex("6B3F1F")), MeshBuilder::translate(0, -0.18f, 0));
-        auto mesh = b.build(true);
-        auto material = lit(Color::white(), withAlpha(levelColors()[size_t(level)], 1), 1.5f);
-        list.push_back([=](World& w, GameObject* parent) {
-            GameObject* o = meshObject(w, "sword", parent, mesh, material);
-            o->transform().setLocalEulerAngles(Vec3(0, 0, -35));
-            return o;
-        });
-    }
-    return list;
-}
-
-// The glow around a block's prop: a soft halo, with sparks from level 2 up.
-std::vector<Prefab> propEffects() {
-    std::vector<Prefab> list;
-    auto halo = share(MeshBuilder::icoSphere(0.75f, 2, Color::white()), false);
-    for (int level = 0; level < 5; ++level) {
-        const Color c = levelColors()[size_t(level)];
-        auto material = glow(withAlpha(c, 0.12f + 0.04f * float(level)));
-        list.push_back([=](World& w, GameObject* parent) {
-            GameObject* o = meshObject(w, "glow", parent, halo, material);
-            if (level >= 2) stream(o, withAlpha(c, 0.9f), 4.0f * float(level), 0.5f, 0.8f, 0.18f);
-            return o;
-        });
-    }
-    return list;
-}
-
-// The block: a spinning rock with the health number on its face and the prop on top.
+// The block's look with the block's own collider and component.
 Prefab blockTemplate() {
-    auto rockMesh = share(MeshBuilder::icoSphere(1.0f, 1, Color::white()));
-    auto normal = lit(hex("8C7B6B"), hex("FFE7C2"), 2.5f);
-    auto hitLook = lit(hex("FFB39A"), hex("FFFFFF"), 1.2f);
-    hitLook->SetColor("_Emission", withAlpha(hex("FF6A3D"), 0.5f));
-    return [=](World& w, GameObject* parent) {
-        GameObject* root = w.CreateGameObject("prop", parent);
-        auto* box = root->AddComponent<eng::BoxCollider>();
-        box->size = Vec3(2, 2, 2);
-        GameObject* rock = meshObject(w, "rock", root, rockMesh, normal);
-        rock->transform().setLocalScale(Vec3(1.05f, 0.95f, 1.0f));
-        w.CreateGameObject("propInfo", root);
-        label(w, "HealthText", root, Vec3(0, 0.05f, -1.2f), 0.85f, Color::white());
-        label(w, "NameText", root, Vec3(0, 2.7f, 0), 0.45f, Color::white());
+    const BlockModel look = ContentCatalog::sProp();
+    return [look](World& w, GameObject* parent) {
+        GameObject* root = look.prefab(w, parent);
+        root->AddComponent<eng::BoxCollider>()->size = BlockModel::colliderSize();
         auto* prop = root->AddComponent<Prop>();
-        prop->defaultMaterial = normal;
-        prop->hitMaterial = hitLook;
+        prop->defaultMaterial = look.defaultMaterial;
+        prop->hitMaterial = look.hitMaterial;
         return root;
     };
 }
 
 Prefab bossTemplate() {
-    auto explosion = [](World& w, GameObject* parent) {
-        GameObject* o = w.CreateGameObject("bossExplosion", parent);
-        burst(o, hex("FFB347"), 60, 9, 1.2f, 1.1f, Vec3(0, -4, 0));
-        o->AddComponent<DestroyAfter>()->lifetime = 2.5f;
-        return o;
-    };
-    return [=](World& w, GameObject* parent) {
+    const Prefab explosion = ContentCatalog::bossDieEffect();
+    return [explosion](World& w, GameObject* parent) {
         GameObject* root = w.CreateGameObject("Boss", parent);
         auto* box = root->AddComponent<eng::BoxCollider>();
         // As wide as the lane and more: a boss the player could step around would walk on
         // for ever, and the next round only starts with its death.
         box->center = Vec3(0, 2.5f, 0);
         box->size = Vec3(10.5f, 7, 2.5f);
-        auto* enemy = root->AddComponent<Enemy>();
-        enemy->dieEffect = explosion;
+        root->AddComponent<Enemy>()->dieEffect = explosion;
         return root;
-    };
-}
-
-std::vector<Prefab> bossAuras() {
-    std::vector<Prefab> list;
-    auto ring = share(MeshBuilder::torus(3.6f, 0.1f, 40, 4, Color::white()), false);
-    for (int level = 0; level <= GameConst::BOSS_LEVEL_MAX; ++level) {
-        const Color c = GameConst::getEnemyColor(level);
-        auto material = glow(withAlpha(c, 0.8f));
-        list.push_back([=](World& w, GameObject* parent) {
-            GameObject* o = meshObject(w, "aura", parent, ring, material);
-            stream(o, withAlpha(c, 0.8f), 18.0f + 6.0f * float(level), 3.4f, 2.5f, 0.4f);
-            return o;
-        });
-    }
-    return list;
-}
-
-Prefab bossPortal() {
-    auto disc = share(MeshBuilder::cylinder(3.2f, 3.2f, 0.02f, 32, Color::white()), false);
-    auto ring = share(MeshBuilder::torus(3.2f, 0.12f, 32, 4, Color::white()), false);
-    auto discMaterial = glow(withAlpha(hex("B0182E"), 0.55f));
-    auto ringMaterial = glow(withAlpha(hex("FF4D4D"), 0.9f));
-    return [=](World& w, GameObject* parent) {
-        GameObject* o = meshObject(w, "showBossEffect", parent, disc, discMaterial);
-        meshObject(w, "ring", o, ring, ringMaterial);
-        stream(o, withAlpha(hex("FF5A4D"), 0.9f), 40, 3.0f, 3.0f, 0.4f);
-        return o;
     };
 }
 
 Prefab gourdTemplate() {
-    MeshBuilder b;
-    b.add(MeshBuilder::icoSphere(0.55f, 1, hex("F2A93B")), MeshBuilder::translate(0, 0.55f, 0));
-    b.add(MeshBuilder::icoSphere(0.38f, 1, hex("F2A93B")), MeshBuilder::translate(0, 1.25f, 0));
-    b.add(MeshBuilder::torus(0.2f, 0.05f, 10, 4, hex("B23A2E")), MeshBuilder::translate(0, 0.95f, 0));
-    b.add(MeshBuilder::cylinder(0.05f, 0.04f, 0.25f, 5, hex("5C3A1E")), MeshBuilder::translate(0, 1.7f, 0));
-    auto mesh = b.build(true);
-    return [=](World& w, GameObject* parent) {
-        GameObject* root = w.CreateGameObject("hulu", parent);
-        auto material = lit(Color::white(), hex("FFF2A8"), 0.8f);
-        GameObject* gourd = meshObject(w, "propHulu", root, mesh, material);
-        gourd->transform().setLocalScale(Vec3(1.6f));
-        root->AddComponent<HuluController>();
-        return root;
+    const Prefab look = ContentCatalog::HuluObject();
+    return [look](World& w, GameObject* parent) {
+        GameObject* o = look(w, parent);
+        o->AddComponent<HuluController>();
+        return o;
     };
 }
 
-// ---------------------------------------------------------------- pooled objects
-
 Prefab bulletTemplate(int kind) {
-    auto mesh = share(MeshBuilder::capsule(0.11f + 0.015f * float(kind), 0.55f, 6, 2, Color::white()), false);
-    auto material = glow(withAlpha(bulletColors()[size_t(kind)], 1));
-    return [=](World& w, GameObject* parent) {
-        GameObject* o = w.CreateGameObject("bullet" + std::to_string(kind), parent);
-        GameObject* shape = meshObject(w, "shape", o, mesh, material);
-        shape->transform().setLocalEulerAngles(Vec3(90, 0, 0));
+    const Prefab look = ContentCatalog::bullet(kind);
+    return [look, kind](World& w, GameObject* parent) {
+        GameObject* o = look(w, parent);
         o->AddComponent<eng::SphereCollider>()->radius = 0.2f;
         o->AddComponent<bullet>()->hitEffect = GAMEOBJ(int(GAMEOBJ::hit0) + kind);
         return o;
     };
 }
 
-Prefab hitTemplate(int kind) {
-    const Color c = bulletColors()[size_t(kind)];
-    return [=](World& w, GameObject* parent) {
-        GameObject* o = w.CreateGameObject("hit" + std::to_string(kind), parent);
-        burst(o, withAlpha(c, 1), 10, 4, 0.3f, 0.22f);
-        o->AddComponent<ParticleRecycling>();
-        return o;
-    };
-}
-
 Prefab orbTemplate() {
-    auto mesh = share(MeshBuilder::icoSphere(0.2f, 1, Color::white()), false);
-    auto core = glow(withAlpha(hex("FFE066"), 1));
-    return [=](World& w, GameObject* parent) {
-        GameObject* o = meshObject(w, "exp", parent, mesh, core);
+    const Prefab look = ContentCatalog::exp();
+    return [look](World& w, GameObject* parent) {
+        GameObject* o = look(w, parent);
         o->AddComponent<ExpController>();
         return o;
     };
-}
-
-Prefab blockBreakTemplate() {
-    return [](World& w, GameObject* parent) {
-        GameObject* o = w.CreateGameObject("dieEffect", parent);
-        burst(o, hex("FFB15C"), 28, 7, 0.7f, 0.5f, Vec3(0, -9, 0));
-        o->AddComponent<ParticleRecycling>();
-        return o;
-    };
-}
-
-std::vector<Prefab> pickupEffects() {
-    std::vector<Prefab> list;
-    for (int level = 0; level < 5; ++level) {
-        const Color c = levelColors()[size_t(level)];
-        list.push_back([=](World& w, GameObject* parent) {
-            GameObject* o = w.CreateGameObject("pickupEffect", parent);
-            auto* ps = burst(o, withAlpha(c, 1), 14 + 6 * level, 3.5f, 0.7f, 0.3f, Vec3(0, 2, 0));
-            ps->shape = eng::ParticleShape::Cone;
-            ps->radius = 0.5f;
-            o->AddComponent<DestroyAfter>()->lifetime = 1.2f;
-            return o;
-        });
-    }
-    return list;
 }
 
 // The gun: an empty muzzle that the firing routine takes positions from.
@@ -513,53 +156,6 @@ Prefab gunTemplate() {
         o->AddComponent<Ejector>();
         return o;
     };
-}
-
-// ---------------------------------------------------------------- sound
-
-// Short synthesised effects, one per clip name the game plays, and a pentatonic loop.
-std::shared_ptr<eng::AudioClip> synthClip(const std::string& name) {
-    constexpr int rate = 22050;
-    auto tone = [](float seconds, float f0, float f1, float noise, float volume) {
-        std::vector<float> s(size_t(seconds * rate));
-        float phase = 0;
-        unsigned seed = 12345;
-        for (size_t i = 0; i < s.size(); ++i) {
-            const float t = float(i) / float(s.size());
-            phase += (f0 + (f1 - f0) * t) / rate;
-            seed = seed * 1103515245u + 12345u;
-            const float n = float((seed >> 16) & 0x7fff) / 16384.0f - 1.0f;
-            const float env = (1 - t) * (1 - t) * std::min(1.0f, float(i) / 80.0f);
-            s[i] = volume * env * ((1 - noise) * std::sin(phase * 6.2831853f) + noise * n);
-        }
-        return s;
-    };
-    std::vector<float> samples;
-    if (name == "shoot1" || name == "shoot0")
-        samples = tone(0.07f, 1400, 700, 0.15f, 0.25f);
-    else if (name.rfind("hit", 0) == 0)
-        samples = tone(0.09f, 320 + 40 * float(name.back() - '0'), 160, 0.6f, 0.4f);
-    else if (name.rfind("boss_hit", 0) == 0)
-        samples = tone(0.12f, 180, 90, 0.5f, 0.45f);
-    else if (name == "explosion")
-        samples = tone(0.45f, 120, 40, 0.85f, 0.7f);
-    else if (name.rfind("playEffect", 0) == 0)
-        samples = tone(0.28f, 520 + 90 * float(name.back() - '0'), 1320, 0.0f, 0.35f);
-    else if (name == "boss_roar0" || name == "boss_fight")
-        samples = tone(1.2f, 110, 70, 0.45f, 0.7f);
-    else if (name == "boss_coming_tip")
-        samples = tone(0.9f, 660, 440, 0.05f, 0.45f);
-    else if (name == "die" || name == "boss_die")
-        samples = tone(0.8f, 440, 90, 0.2f, 0.55f);
-    else if (name.rfind("bgm", 0) == 0) {
-        static const float notes[] = {392, 440, 523.25f, 587.33f, 659.25f, 587.33f, 523.25f, 440};
-        for (float f : notes) {
-            std::vector<float> n = tone(0.5f, f, f, 0.0f, 0.18f);
-            samples.insert(samples.end(), n.begin(), n.end());
-        }
-    } else
-        samples = tone(0.12f, 880, 660, 0.0f, 0.3f);
-    return eng::AudioClip::fromSamples(name, std::move(samples), rate);
 }
 
 // ---------------------------------------------------------------- textures for the HUD
@@ -582,21 +178,6 @@ std::shared_ptr<Texture> glowTexture(Color c) {
     auto t = Texture::create(128, 128);
     t->radialGradient(64, 64, 64, c, withAlpha(c, 0));
     return t;
-}
-
-// Title emblem t: a medallion with one pip per title step.
-std::shared_ptr<Texture> titlePicture(int t) {
-    auto tex = Texture::create(128, 128);
-    const Color c = titleColors()[size_t(t)];
-    tex->fillCircle(64, 64, 62, hex("2A2238"));
-    tex->strokeCircle(64, 64, 60, 6, c);
-    tex->fillCircle(64, 64, 30, c);
-    tex->fillCircle(64, 64, 18, hex("FFF6D8"));
-    for (int i = 0; i <= t; ++i) {
-        const float a = -1.5707963f + 6.2831853f * float(i) / 8.0f;
-        tex->fillCircle(64 + 45 * std::cos(a), 64 + 45 * std::sin(a), 6, hex("FFF6D8"));
-    }
-    return tex;
 }
 
 std::shared_ptr<Texture> bannerPicture(Color band, Color edge) {
@@ -684,16 +265,16 @@ void buildHud(World& w) {
     eng::Image* buff = uiImage(uiNode(w, "buffLight", canvas, topLeft, Vec2(135, -150), Vec2(190, 190)),
                                Color(0.85f, 0.85f, 0.1f, 0), glowTexture(Color::white()));
     GameObject* badgeObj = uiNode(w, "titleBg", canvas, topLeft, Vec2(135, -150), Vec2(190, 190));
-    eng::Image* badge = uiImage(badgeObj, titleColors()[0], roundTexture(128, Color::white(), withAlpha(hex("1C1530"), 0.9f)));
-    std::vector<std::shared_ptr<Texture>> titles;
-    for (int t = 0; t < GameConst::TITLE_COUNT; ++t) titles.push_back(titlePicture(t));
+    const std::vector<Color> titleColors = ContentCatalog::sTitleColorList();
+    eng::Image* badge = uiImage(badgeObj, titleColors[0], roundTexture(128, Color::white(), withAlpha(hex("1C1530"), 0.9f)));
+    const std::vector<std::shared_ptr<Texture>> titles = ContentCatalog::titleList();
     uiImage(uiNode(w, "title", badgeObj, centre, Vec2(0), Vec2(150, 150)), Color::white(), titles[0]);
 
     GameObject* bar = uiNode(w, "titleExp", canvas, topLeft, Vec2(245, -150), Vec2(380, 44), Vec2(0, 0.5f));
     uiImage(bar, withAlpha(hex("1C1530"), 0.8f), panelDark);
     GameObject* fillObj = stretchedPanel(w, "barProgress", bar);
     fillObj->GetComponent<eng::UIRect>()->setStretch(-6);
-    eng::Image* fill = uiImage(fillObj, titleColors()[0], panelTexture(Color::white()));
+    eng::Image* fill = uiImage(fillObj, titleColors[0], panelTexture(Color::white()));
     fill->type = eng::ImageType::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;
     uiText(w, "txtGongDe", bar, Vec2(0, 52), Vec2(380, 50), "功德", 34, gold, eng::TextAnchor::MiddleLeft);
@@ -752,11 +333,11 @@ void buildHud(World& w) {
     hud->titleBg = badge;
     hud->PanelPropList = choice;
     hud->titleExp = bar;
-    hud->sTitleColorList = titleColors();
+    hud->sTitleColorList = titleColors;
     hud->panelGameOver = defeat;
     hud->panelWin = victory;
     hud->propTip = tip;
-    hud->listBossTitle = {bannerPicture(hex("8A1C2B"), hex("FFB347")), bannerPicture(hex("3A0A4F"), hex("FFD45C"))};
+    hud->listBossTitle = ContentCatalog::listBossTitle();
     hud->txtDy = progress;
     hud->adTips = [panelDark](World& world, GameObject* parent) {
         GameObject* toast = uiNode(world, "adTips", parent, Vec2(0.5f, 0.5f), Vec2(0), Vec2(640, 100));
@@ -834,25 +415,32 @@ void buildGameScene(World& w) {
     GameObject* controllerObj = w.CreateGameObject("GameController");
     auto* controller = controllerObj->AddComponent<GameController>();
     controller->bulletSpeed = kTuning.bulletSpeed;
-    for (int t = 0; t < GameConst::TITLE_COUNT; ++t) controller->playerList.push_back(playerModel(t));
+    controller->playerList = ContentCatalog::playerList();
 
     GameObject* sun = w.CreateGameObject("Directional Light");
     sun->transform().setLocalEulerAngles(Vec3(50, -35, 0));
     sun->AddComponent<eng::Light>();
 
     GameObject* audioObj = w.CreateGameObject("AudioManager");
-    for (int i = 0; i < 5; ++i) audioObj->AddComponent<eng::AudioSource>();
+    std::vector<eng::AudioSource*> channels;
+    for (int i = 0; i < 5; ++i) channels.push_back(audioObj->AddComponent<eng::AudioSource>());
     auto* audio = audioObj->AddComponent<AudioManager>();
-    for (const std::string& name : GameConst::allAudioNames()) audio->AudioClipArray.push_back(synthClip(name));
+    audio->AudioClipArray = buildGameClips();
+    // The background channel starts the battle tune as soon as the scene wakes.
+    for (const auto& clip : audio->AudioClipArray)
+        if (clip && clip->name() == "bgm_game") channels[0]->clip = clip;
+    channels[0]->loop = true;
+    channels[0]->playOnAwake = true;
+    channels[0]->volume = AudioManager::AudioBackgroundVolumns;
 
     GameObject* poolObj = w.CreateGameObject("ObjectPooler");
     GameObject* parked = w.CreateGameObject("PoolHolder", poolObj);
     auto* pool = poolObj->AddComponent<ObjectPooler>();
     pool->parent = parked;
     for (int k = 0; k < 6; ++k) pool->poolList.push_back({"bullet" + std::to_string(k), bulletTemplate(k)});
-    for (int k = 0; k < 6; ++k) pool->poolList.push_back({"hit" + std::to_string(k), hitTemplate(k)});
+    for (int k = 0; k < 6; ++k) pool->poolList.push_back({"hit" + std::to_string(k), ContentCatalog::hit(k)});
     pool->poolList.push_back({"exp", orbTemplate()});
-    pool->poolList.push_back({"dieEffect", blockBreakTemplate()});
+    pool->poolList.push_back({"dieEffect", ContentCatalog::dieEffect()});
 
     GameObject* battle = w.CreateGameObject("Battle");
     buildLane(w, battle);
@@ -861,16 +449,14 @@ void buildGameScene(World& w) {
     auto* spawner = spawnerObj->AddComponent<EnemyManager>();
     spawner->intervalTime = kTuning.intervalTime;
     spawner->sProp = blockTemplate();
-    spawner->propColorList = levelColors();
-    spawner->propEffectList = propEffects();
-    spawner->propModelList = propModels();
+    spawner->propColorList = ContentCatalog::propColorList();
+    spawner->propEffectList = ContentCatalog::propEffectList();
+    spawner->propModelList = ContentCatalog::propModelList();
     spawner->sEnemy = bossTemplate();
-    spawner->showBossEffect = bossPortal();
-    for (int k = 0; k < GameConst::BOSS_MODEL_COUNT; ++k) spawner->enemyModelList.push_back(monsterModel(k));
-    spawner->enemyEffectList = bossAuras();
-    spawner->deadMaterial = lit(Color::white(), hex("FFB347"), 1.5f);
-    spawner->deadMaterial->SetFloat("_DissolveThreshold", 0);
-    spawner->deadMaterial->SetColor("_EdgeColor", hex("FF8A3D"));
+    spawner->showBossEffect = ContentCatalog::showBossEffect();
+    spawner->enemyModelList = ContentCatalog::enemyModelList();
+    spawner->enemyEffectList = ContentCatalog::enemyEffectList();
+    spawner->deadMaterial = ContentCatalog::deadMaterial();
     spawner->HuluObject = gourdTemplate();
 
     GameObject* playerObj = w.CreateGameObject("playerController", battle);
@@ -883,7 +469,7 @@ void buildGameScene(World& w) {
     auto* player = playerObj->AddComponent<PlayerCol>();
     player->min_x = kTuning.minX;
     player->max_x = kTuning.maxX;
-    player->playerEffects = pickupEffects();
+    player->playerEffects = ContentCatalog::playerEffects();
     player->ejectorTemplate = gun;
 
     cameraManager->cameraLookatOjb = lookTarget;

@@ -8,6 +8,7 @@
 #include "game/battle/Enemy.h"
 #include "game/battle/HuluController.h"
 #include "game/battle_ui/UIBlood.h"
+#include "game/content/MonsterModels.h"
 #include "game/foundation/ObjectPooler.h"
 #include "game/foundation/PlayerStorage.h"
 
@@ -20,6 +21,8 @@ protected:
         quietLane();
     }
     Enemy& boss() { return *spawner().transform().Find("Boss")->GetComponent<Enemy>(); }
+    // The height the boss's model is made to stand at, as the model sets it.
+    float fullScale() { return MonsterModels::bossScale(boss().levelEntity.bossModel); }
     void bringBoss(int bossNumber = 0) {
         gc().enemyId = bossNumber;
         spawner().createBoss();
@@ -44,7 +47,9 @@ TEST_F(Boss, TheEntranceGrowsTheBossThenTheFightBegins) {
     // The portal the round left behind goes when the model has grown.
     world->Instantiate(spawner().showBossEffect)->setName("showBossEffect");
     run(3.2f);
-    EXPECT_NEAR(model->transform().localScale().x, 5 / 1.2f, 1e-3f) << "only the floor's last boss stands at full size";
+    ASSERT_GT(fullScale(), 1);
+    EXPECT_NEAR(model->transform().localScale().x, fullScale() / 1.2f, 1e-3f)
+        << "only the floor's last boss stands at full size";
     EXPECT_EQ(find("showBossEffect"), nullptr);
     EXPECT_NE(find("BossTitle"), nullptr);
     EXPECT_EQ(boss().transform().localPosition(), eng::Vec3(0, 1, 25)) << "no step before the fight";
@@ -133,7 +138,7 @@ TEST_F(Boss, TheFloorsLastBossStandsTallAndItsDeathWinsTheFloor) {
     bringBoss(last);
     EXPECT_TRUE(spawner().ifLastBoss);
     run(10.1f);
-    EXPECT_NEAR(boss().enemyModel->transform().localScale().x, 5, 1e-3f);
+    EXPECT_NEAR(boss().enemyModel->transform().localScale().x, fullScale(), 1e-3f);
     boss().health = 1;
     boss().OnTriggerEnter(bulletTouch());
     EXPECT_FALSE(spawner().IsInvoking("initProp"));
