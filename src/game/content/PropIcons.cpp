@@ -212,3 +212,46 @@ std::shared_ptr<Texture> PropIcons::star(bool lit) {
         return t;
     });
 }
+
+std::shared_ptr<Texture> PropIcons::bookCover(int level) {
+    level = std::clamp(level, 0, 4);
+    return PictureCache::get("bookCover." + std::to_string(level), true, [level] {
+        auto t = Texture::create(256, 320);
+        Painter p(*t);
+        const Color cover = P::hex(kBookColors[size_t(level)].cover), ink = P::inkDark();
+        const Color trim = level >= 3 ? P::gold() : level == 2 ? P::hex("D9E0E8") : P::shade(cover, 0.45f);
+        p.fill(Painter::rect(0, 0, 256, 320), Painter::vertical(0, 320, P::shade(cover, 0.2f), P::shade(cover, -0.25f)));
+        // Cloth grain, a frame, corner knots.
+        for (int y = 6; y < 320; y += 12) p.fill(Painter::rect(0, float(y), 256, 2), P::withAlpha(P::shade(cover, -0.4f), 0.25f));
+        p.stroke(Painter::rect(18, 18, 220, 284, 10), 6, trim);
+        p.stroke(Painter::rect(30, 30, 196, 260, 6), 2, P::withAlpha(trim, 0.7f));
+        for (float x : {30.0f, 226.0f})
+            for (float y : {30.0f, 290.0f}) p.fill(Painter::star(Vec2(x, y), 14, 5, 4, 45), trim);
+        // The title slip on the left, the emblem on the right.
+        const PaintShape slip = Painter::rect(52, 52, 56, 216, 6);
+        p.fill(Painter::grow(slip, 3), ink);
+        p.fill(slip, level >= 4 ? P::hex("FFF6D0") : P::parchment());
+        p.verticalText(level >= 2 ? "真经" : "秘籍", 44, Vec2(80, 160), Painter::solid(level >= 3 ? P::hex("8A1C12") : ink), 0, 190, 1.25f);
+        const Vec2 e(172, 160);
+        if (level == 0) {
+            p.fill(Painter::ring(e, 28, 4), trim);
+        } else if (level == 1) {
+            // Yin and yang.
+            p.fill(Painter::grow(Painter::circle(e, 34), 3), ink);
+            p.fill(Painter::circle(e, 34), P::hex("F4F1E8"));
+            p.fill(Painter::unite(Painter::intersect(Painter::circle(e, 34), Painter::rect(e.x, e.y - 40, 40, 80)), Painter::circle(e + Vec2(0, 17), 17)),
+                   P::hex("1E6B42"));
+            p.fill(Painter::circle(e - Vec2(0, 17), 17), P::hex("F4F1E8"));
+            p.fill(Painter::circle(e - Vec2(0, 17), 5), P::hex("1E6B42"));
+            p.fill(Painter::circle(e + Vec2(0, 17), 5), P::hex("F4F1E8"));
+        } else {
+            const int points = level == 2 ? 6 : 8;
+            if (level >= 3) p.glow(Painter::circle(e, 30), 30, P::withAlpha(P::level(level), 0.6f));
+            p.fill(Painter::grow(Painter::star(e, 44, 20, points), 3), ink);
+            p.fill(Painter::star(e, 44, 20, points), Painter::vertical(e.y - 44, e.y + 44, P::shade(trim, 0.4f), P::shade(trim, -0.2f)));
+            p.fill(Painter::grow(Painter::circle(e, 13), 3), ink);
+            p.fill(Painter::circle(e, 13), Painter::radial(e - Vec2(4, 4), 16, Color::white(), level >= 4 ? P::hex("E8413C") : P::level(level)));
+        }
+        return t;
+    });
+}

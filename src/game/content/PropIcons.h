@@ -14,6 +14,9 @@ public:
     static std::shared_ptr<eng::Texture> book(int level);
     static std::vector<std::shared_ptr<eng::Texture>> weaponIconList();
     static std::vector<std::shared_ptr<eng::Texture>> bookIconList();
+    // 256 x 320, the painted cover of the book model of a level: a frame, an emblem and the
+    // title slip, finer with the level.
+    static std::shared_ptr<eng::Texture> bookCover(int level);
     // 96 x 96: a lit gold star, or the dim one of a level not reached.
     static std::shared_ptr<eng::Texture> star(bool lit = true);
 };

@@ -10,6 +10,7 @@
 #include "game/content/ContentPalette.h"
 #include "game/content/MeshKit.h"
 #include "game/content/ModelKit.h"
+#include "game/content/PropIcons.h"
 #include "game/content/Turntable.h"
 
 using eng::Color;
@@ -62,15 +63,12 @@ Mesh bookMesh(int level) {
     b.add(MeshBuilder::box(Vec3(w, h, 0.045f), cover), MeshBuilder::translate(0, 0, d * 0.5f - 0.022f));
     b.add(MeshBuilder::box(Vec3(w - 0.06f, h - 0.06f, d - 0.07f), pages), MeshBuilder::translate(0.02f, 0, 0));
     b.add(MeshBuilder::cylinder(d * 0.55f, d * 0.55f, h, 6, spine), MeshBuilder::translate(-w * 0.5f, 0, 0));
-    // A title label on the front; finer books get corner caps, spine bands and a jewel.
-    const float front = -d * 0.5f - 0.004f;
-    b.add(MeshBuilder::box(Vec3(0.2f, 0.5f, 0.02f), trim), MeshBuilder::translate(0.1f, 0.06f, front));
+    // The covers are painted (see PropIcons::bookCover); finer books get spine bands and
+    // metal corners over the paint.
     if (level >= 1) {
         for (float y : {-h * 0.32f, h * 0.32f})
             b.add(MeshBuilder::cylinder(d * 0.6f, d * 0.6f, 0.05f, 6, level >= 3 ? gold : trim),
                   MeshBuilder::translate(-w * 0.5f, y, 0));
-        b.add(MeshBuilder::icoSphere(0.075f + 0.01f * float(level), 0, level >= 3 ? red : trim),
-              MeshBuilder::place(Vec3(0.1f, -0.26f, front - 0.02f), Vec3(0), Vec3(1, 1, 0.5f)));
     }
     if (level >= 2) {
         const Color corner = level >= 3 ? gold : P::hex("D9E0E8");
@@ -81,9 +79,7 @@ Mesh bookMesh(int level) {
             }
     }
     if (level >= 3) {
-        // A gold frame around the label and a ribbon bookmark hanging out below.
-        b.add(MeshBuilder::box(Vec3(0.28f, 0.04f, 0.025f), gold), MeshBuilder::translate(0.1f, 0.33f, front - 0.004f));
-        b.add(MeshBuilder::box(Vec3(0.28f, 0.04f, 0.025f), gold), MeshBuilder::translate(0.1f, -0.21f, front - 0.004f));
+        // A ribbon bookmark hanging out below.
         b.add(MeshBuilder::box(Vec3(0.05f, 0.22f, 0.012f), red), MeshBuilder::place(Vec3(0.18f, -h * 0.5f - 0.08f, 0), Vec3(0, 0, 8)));
     }
     if (level >= 4) {
@@ -177,14 +173,17 @@ Prefab PropModels::book(int level) {
     level = clampLevel(level);
     auto mesh = ModelKit::share(bookMesh(level), false);
     auto material = ModelKit::lit(P::level(level), level >= 3 ? 1.6f : 2.2f);
-    auto gemGlow = ModelKit::glow(P::withAlpha(P::level(level), 0.55f));
-    auto gemMesh = ModelKit::share(MeshBuilder::icoSphere(0.14f, 1, Color::white()), false);
+    auto coverMesh = ModelKit::share(MeshBuilder::quad(0.62f, 0.82f, Color::white()), false);
+    auto coverMaterial = ModelKit::lit(P::level(level), level >= 3 ? 1.6f : 2.2f);
+    coverMaterial->setMainTexture(PropIcons::bookCover(level));
     return [=](World& w, GameObject* parent) {
         GameObject* root = w.CreateGameObject("book", parent);
         floatAbout(root, 55, 0.06f);
         // Lifted off its origin and leaning back a little, so the cover catches the light.
         GameObject* body = ModelKit::meshObject(w, "bookBody", root, mesh, material, Vec3(0, 0.5f, 0), Vec3(-12, 0, 8));
-        if (level >= 3) ModelKit::meshObject(w, "gemGlow", body, gemMesh, gemGlow, Vec3(0.1f, -0.26f, -0.13f));
+        ModelKit::meshObject(w, "coverFront", body, coverMesh, coverMaterial, Vec3(0.01f, 0, -0.102f));
+        ModelKit::meshObject(w, "coverBack", body, coverMesh, coverMaterial, Vec3(0.01f, 0, 0.102f), Vec3(0, 180, 0));
+        if (level >= 3) ModelKit::glowSprite(w, "gemGlow", body, P::withAlpha(P::level(level), 0.6f), 0.45f, Vec3(0.116f, 0, -0.13f));
         return root;
     };
 }
