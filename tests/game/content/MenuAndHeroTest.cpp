@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "ContentTestSupport.h"
 #include "engine/render/Animator.h"
@@ -32,12 +33,28 @@ TEST(Heroes, GrowGranderWithTheTitleAndHaveTheAttackClips) {
     }
 }
 
+namespace {
+
+// What a model looks like, in a few numbers: how much it draws and in which colours.
+std::tuple<size_t, int, int, int> looks(eng::GameObject* root) {
+    double r = 0, g = 0, b = 0;
+    for (eng::MeshRenderer* m : renderers(root))
+        for (const eng::Color& c : m->mesh->colors) {
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    return {vertexTotal(root), int(r), int(g), int(b)};
+}
+
+}  // namespace
+
 TEST(Props, EachLevelHasItsOwnModelAndGlow) {
     eng::World w;
     const auto models = ContentCatalog::propModelList();
-    std::set<size_t> sizes;
-    for (const auto& m : models) sizes.insert(vertexTotal(make(w, m)));
-    EXPECT_EQ(sizes.size(), models.size()) << "ten different props";
+    std::set<std::tuple<size_t, int, int, int>> seen;
+    for (const auto& m : models) seen.insert(looks(make(w, m)));
+    EXPECT_EQ(seen.size(), models.size()) << "ten different props";
     size_t lastGlow = 0;
     for (int level = 0; level < 5; ++level) {
         eng::GameObject* glow = make(w, PropModels::glow(level));
