@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -7,12 +10,31 @@
 
 namespace eng {
 
+namespace {
+// Every camera alive, in creation order: labels that face the camera ask for the main camera
+// every frame, and a search through every component of the world would cost them dearly.
+std::vector<Camera*>& allCameras() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera() { allCameras().push_back(this); }
+
+Camera::~Camera() {
+    auto& all = allCameras();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 Camera* Camera::main() { return World::hasCurrent() ? main(World::current()) : nullptr; }
 
 Camera* Camera::main(const World& world) {
+    // As FindObjectsOfType would find them: of this world, active, enabled, not destroyed.
     Camera* best = nullptr;
-    for (Camera* c : world.FindObjectsOfType<Camera>())
+    for (Camera* c : allCameras()) {
+        if (!c->gameObject() || &c->world() != &world || !c->isActiveAndEnabled() || c->isDestroyed()) continue;
         if (!best || c->depth < best->depth) best = c;
+    }
     return best;
 }
 

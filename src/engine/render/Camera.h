@@ -17,6 +17,9 @@ public:
     // Cameras draw in ascending depth; the lowest active one is the main camera.
     int depth = 0;
 
+    Camera();
+    ~Camera() override;
+
     // The active, enabled camera of the current world with the lowest depth (the first created
     // among equals); nullptr when there is none.
     static Camera* main();
