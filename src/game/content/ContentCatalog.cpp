@@ -102,12 +102,18 @@ std::vector<ContentEntry> ContentCatalog::entries() {
     out.push_back(model("sProp", "石块", "道具", sProp().prefab));
 
     const std::vector<Prefab> monsters = enemyModelList();
-    for (int k = 0; k < MonsterModels::kCount; ++k)
-        out.push_back(model(indexed("enemyModelList", k), MonsterModels::name(k), "妖魔", monsters[size_t(k)]));
+    for (int k = 0; k < MonsterModels::kCount; ++k) {
+        ContentEntry e = model(indexed("enemyModelList", k), MonsterModels::name(k), "妖魔", monsters[size_t(k)]);
+        e.animation = k % 3 == 0 ? "fight" : k % 3 == 1 ? "run" : "main";
+        out.push_back(e);
+    }
 
     const std::vector<Prefab> heroes = playerList();
-    for (int t = 0; t < PlayerModels::kCount; ++t)
-        out.push_back(model(indexed("playerList", t), BadgePictures::titleNames()[size_t(t)], "主角", heroes[size_t(t)]));
+    for (int t = 0; t < PlayerModels::kCount; ++t) {
+        ContentEntry e = model(indexed("playerList", t), BadgePictures::titleNames()[size_t(t)], "主角", heroes[size_t(t)]);
+        e.animation = t < 4 ? "attack0" : "attack1";
+        out.push_back(e);
+    }
 
     for (int k = 0; k < 6; ++k)
         out.push_back(model("bullet" + std::to_string(k), k == 0 ? "符箓飞弹" : std::string("飞剑 ") + kLevelNames[k - 1], "法术", bullet(k)));
@@ -124,7 +130,12 @@ std::vector<ContentEntry> ContentCatalog::entries() {
     out.push_back(effect("Enemy.dieEffect", "首领爆炸", "首领", bossDieEffect(), 10.0f));
     out.push_back(model("HuluObject", "葫芦", "首领", HuluObject()));
 
-    out.push_back(model("animtor (chest)", "宝箱", "主界面", chest()));
+    {
+        ContentEntry e = model("animtor (chest)", "宝箱", "主界面", chest());
+        e.replay = true;
+        e.animation = "BoxOpen";
+        out.push_back(e);
+    }
     out.push_back(model("chouqian", "签筒", "主界面", chouqian()));
     const std::vector<Prefab> floors = levelsEnemyList();
     for (int f = 0; f < 10; ++f) out.push_back(model(indexed("levelsEnemyList", f), kFloorNames[f], "主界面", floors[size_t(f)]));

@@ -18,6 +18,8 @@ struct ContentEntry {
     std::function<std::shared_ptr<eng::Texture>()> texture;  // pictures
     // A one-off effect: the gallery plays it again every few seconds.
     bool replay = false;
+    // An Animator state the gallery plays on the model (again every few seconds with replay).
+    std::string animation;
     // Height the gallery frames for an effect that has no mesh to measure (0: measure).
     float viewHeight = 0;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -149,12 +150,15 @@ void GalleryPager::buildModels(const Page& page) {
             holder->transform().setLocalScale(Vec3(fit));
             const Vec3 centre = (lo + hi) * 0.5f;
             holder->transform().setLocalPosition(Vec3(-centre.x * fit, -lo.y * fit + 0.02f, -centre.z * fit));
+            if (!e.animation.empty())
+                if (auto* anim = model->GetComponentInChildren<eng::Animator>(true)) anim->Play(e.animation, 0, 0);
             if (e.replay) {
                 auto* replay = cell->AddComponent<GalleryReplay>();
                 replay->prefab = e.prefab;
                 replay->holder = holder;
                 replay->current = model->weak();
-                replay->period = 1.4f;
+                replay->animation = e.animation;
+                replay->period = e.animation.empty() ? 1.4f : 3.0f;
             }
         }
         shown_.push_back(holder);
