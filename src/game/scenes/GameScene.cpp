@@ -288,18 +288,20 @@ void buildHud(World& w) {
 
     eng::Text* progress = uiText(w, "txtDy", canvas, Vec2(0, 0), Vec2(700, 60), "", 40, ink);
     progress->gameObject()->GetComponent<eng::UIRect>()->setAnchor(top);
-    progress->transform().setLocalPosition(Vec3(0, -290, 0));
+    // Below the boss health panel, which shares the top of the screen with it.
+    progress->transform().setLocalPosition(Vec3(0, -400, 0));
 
     // The boss warning banner slides in from the left.
-    GameObject* warning = uiNode(w, "tipBoss", canvas, centre, Vec2(-1080, 360), Vec2(1080, 220));
+    // Both banners sit above the recording button on the right edge.
+    GameObject* warning = uiNode(w, "tipBoss", canvas, centre, Vec2(-1080, 560), Vec2(1080, 220));
     uiImage(warning, withAlpha(hex("5A0A14"), 0.9f), bannerPicture(hex("7A0F1E"), hex("FFB347")));
     uiText(w, "txtTipBoss", warning, Vec2(0, 0), Vec2(1000, 200), "强大的妖魔即将来袭！", 76, gold);
 
     // The boss introduction.
-    GameObject* intro = uiNode(w, "BossTitle", canvas, centre, Vec2(0, 260), Vec2(860, 320));
+    GameObject* intro = uiNode(w, "BossTitle", canvas, centre, Vec2(0, 500), Vec2(760, 260));
     uiImage(intro, Color::white(), panelDark);
-    uiImage(uiNode(w, "imageBossTitle", intro, centre, Vec2(0, 80), Vec2(760, 130)), Color::white());
-    uiText(w, "txtBossName", intro, Vec2(0, -60), Vec2(800, 110), "", 80, gold);
+    uiImage(uiNode(w, "imageBossTitle", intro, centre, Vec2(0, 60), Vec2(700, 120)), Color::white());
+    uiText(w, "txtBossName", intro, Vec2(0, -60), Vec2(720, 100), "", 76, gold);
 
     // The boss health panel.
     GameObject* hp = uiNode(w, "BossHp", canvas, top, Vec2(0, -240), Vec2(900, 120), Vec2(0.5f, 1));
