@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/DataManager.h"
+#include "game/content/sound/GameSounds.h"
 #include "game/foundation/GameConst.h"
 #include "game/platform/AndroidSdk.h"
 #include "game/scenes/MainSceneParts.h"
@@ -24,7 +25,7 @@ void buildMainScene(eng::World& w) {
     std::vector<eng::AudioSource*> sources;
     for (int i = 0; i < 5; ++i) sources.push_back(audioObj->AddComponent<eng::AudioSource>());
     auto* audio = audioObj->AddComponent<AudioManager>();
-    audio->AudioClipArray = MainSceneParts::gameClips();
+    audio->AudioClipArray = buildGameClips();
     // The background channel starts the menu's tune by itself.
     for (const auto& clip : audio->AudioClipArray)
         if (clip && clip->name() == GameConst::AU_BGM_MAIN) sources[0]->clip = clip;

@@ -1,5 +1,6 @@
 // The 3D side of the menu scene: the shrine behind the main menu, the boss stage of the level
 // select 36 units to the left, and the lot tube of the divination to the right.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -11,7 +12,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "game/content/ContentCatalog.h"
 #include "game/foundation/GameConst.h"
+#include "game/foundation/PlayerStorage.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/MenuKit.h"
 #include "game/scenes/MainSceneParts.h"
@@ -130,18 +133,18 @@ void buildShrine(World& w, GameObject* root) {
         addTree(w, root, Vec3(side * (5.5f + float(i % 3)), 0, 4 + float(i) * 2.2f), 1.1f + 0.15f * float(i % 3));
     }
 
-    // The hero, robed, with a sword on the back, facing the player.
-    MeshBuilder hero;
-    hero.add(MeshBuilder::cylinder(0.42f, 0.26f, 0.95f, 10, hex("3E6FD8")), MeshBuilder::translate(0, 0.48f, 0));
-    hero.add(MeshBuilder::cylinder(0.28f, 0.24f, 0.08f, 10, hex("FFE08A")), MeshBuilder::translate(0, 0.86f, 0));
-    hero.add(MeshBuilder::icoSphere(0.25f, 1, hex("F6D3B3")), MeshBuilder::translate(0, 1.18f, 0));
-    hero.add(MeshBuilder::icoSphere(0.13f, 0, hex("2B2B33")), MeshBuilder::translate(0, 1.45f, 0.06f));
-    hero.add(MeshBuilder::icoSphere(0.035f, 0, hex("2B2B33")), MeshBuilder::translate(-0.09f, 1.2f, -0.22f));
-    hero.add(MeshBuilder::icoSphere(0.035f, 0, hex("2B2B33")), MeshBuilder::translate(0.09f, 1.2f, -0.22f));
-    hero.add(MeshBuilder::box(Vec3(0.07f, 1.1f, 0.04f), hex("DDE6F0")), MeshBuilder::place(Vec3(0.1f, 1.0f, 0.3f), Vec3(0, 0, 30)));
-    // The hero faces the camera (-z), the sword on the back.
-    GameObject* heroObj = meshObject(w, "hero", root, built(hero), lit(Color::white(), hex("9FC8FF"), 2.5f), Vec3(0, 0, 3.2f));
-    heroObj->transform().setLocalScale(Vec3(0.95f));
+    // The hero of the best title won so far, on a small stone stage, turned to face the player.
+    MeshBuilder stage;
+    stage.add(MeshBuilder::cylinder(0.95f, 1.05f, 0.22f, 20, hex("8F826D")), MeshBuilder::translate(0, 0.11f, 0));
+    stage.add(MeshBuilder::torus(0.98f, 0.05f, 24, 4, hex("FFD45C")), MeshBuilder::translate(0, 0.2f, 0));
+    meshObject(w, "heroStage", root, built(stage), lit(Color::white(), hex("FFE0A8"), 2.5f), Vec3(0, 0, 3.2f));
+    const auto heroes = ContentCatalog::playerList();
+    const int title = std::clamp(PlayerStorage::Instance().getTitle(), 0, int(heroes.size()) - 1);
+    GameObject* heroObj = w.CreateGameObject("hero", root);
+    heroObj->transform().setLocalPosition(Vec3(0, 0.22f, 3.2f));
+    heroObj->transform().setLocalEulerAngles(Vec3(0, 180, 0));
+    if (GameObject* model = heroes[size_t(title)](w, heroObj))
+        if (auto* anim = model->GetComponent<eng::Animator>()) anim->Play("idle");
     GameObject* aura = w.CreateGameObject("heroAura", heroObj);
     embers(aura, withAlpha(hex("FFE9A0"), 0.8f), 8, 0.5f, 0.8f, 0.12f);
 }
@@ -188,32 +191,9 @@ void buildDivineStage(World& w, GameObject* stage) {
     }
 
     // The tube and its five sticks, at half size.
-    GameObject* chouqian = w.CreateGameObject("chouqian", stage);
+    GameObject* chouqian = ContentCatalog::chouqian()(w, stage);
     chouqian->transform().setLocalPosition(Vec3(0, 0.61f, 0));
     chouqian->transform().setLocalScale(Vec3(0.5f));
-    MeshBuilder tube;
-    tube.add(MeshBuilder::cylinder(0.5f, 0.45f, 1.6f, 14, hex("A8322B")), MeshBuilder::translate(0, 0.8f, 0));
-    tube.add(MeshBuilder::torus(0.47f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 1.4f, 0));
-    tube.add(MeshBuilder::torus(0.5f, 0.06f, 16, 4, hex("FFD45C")), MeshBuilder::translate(0, 0.3f, 0));
-    meshObject(w, "pr_qiantong", chouqian, built(tube), lit(Color::white(), hex("FFD08A"), 2));
-    MeshBuilder stickShape;
-    stickShape.add(MeshBuilder::box(Vec3(0.16f, 2.4f, 0.05f), hex("E2C07A")), MeshBuilder::translate(0, 0.3f, 0));
-    stickShape.add(MeshBuilder::box(Vec3(0.17f, 0.25f, 0.06f), hex("C0392B")), MeshBuilder::translate(0, 1.4f, 0));
-    auto stickMesh = built(stickShape);
-    auto stickMaterial = lit(Color::white(), hex("FFF0C0"), 2.5f);
-    MeshBuilder plateShape;
-    plateShape.add(MeshBuilder::quad(0.14f, 1.3f));
-    auto plateMesh = built(plateShape, false);
-    const float xs[5] = {-0.22f, -0.1f, 0.02f, 0.14f, 0.24f};
-    const float zs[5] = {0.05f, -0.12f, 0.1f, -0.06f, 0.12f};
-    for (int i = 0; i < 5; ++i) {
-        GameObject* stick = meshObject(w, "qian" + std::to_string(i), chouqian, stickMesh, stickMaterial,
-                                       Vec3(xs[i], 1.0f + 0.04f * float(i % 3), zs[i]));
-        // The word faces away from the camera until the stick turns round.
-        GameObject* plate = meshObject(w, "pr_qian_word", stick, plateMesh, Material::create(eng::ShaderKind::Unlit),
-                                       Vec3(0, 0.45f, 0.03f));
-        plate->transform().setLocalEulerAngles(Vec3(0, 180, 0));
-    }
 
     // The light behind the stick when it stands before the camera.
     MeshBuilder glowQuad;
@@ -223,13 +203,6 @@ void buildDivineStage(World& w, GameObject* stage) {
     GameObject* bg = meshObject(w, "chouQianBg", stage, built(glowQuad, false), glow, Vec3(0.035f, 1.75f, -0.9f));
     bg->transform().setLocalEulerAngles(Vec3(MainUI::divineViewPitch, 0, 0));
     bg->SetActive(false);
-}
-
-// 1..99 in Chinese numerals, as lots are numbered.
-std::string lotNumber(int n) {
-    static const char* digits[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
-    if (n < 10) return digits[n];
-    return std::string(n >= 20 ? digits[n / 10] : "") + "十" + digits[n % 10];
 }
 
 }  // namespace
@@ -259,101 +232,6 @@ Stages buildStages(World& w) {
     s.cjDivine->transform().setLocalPosition(Vec3(14.085f, 0, 9.445f));
     buildDivineStage(w, s.cjDivine);
     return s;
-}
-
-std::vector<eng::Prefab> floorBossModels() {
-    struct Look {
-        const char* skin;
-        const char* dark;
-        const char* eye;
-        int shape;
-    };
-    static const Look looks[10] = {
-        {"8C6B4F", "4A3526", "FFE066", 0}, {"6F8FAF", "2F4A6B", "FF5C5C", 1}, {"F2A0C0", "B0406A", "FFF2A0", 2},
-        {"C0452E", "6B1E12", "FFD45C", 3}, {"4FA86A", "22583A", "FF7A3A", 4}, {"5C4A8C", "2A1E4F", "7CF2FF", 1},
-        {"A87A3A", "5A3A12", "FF4040", 3}, {"3A3A4A", "1A1A24", "FF2A2A", 0}, {"D8D0C0", "8A7E6A", "5CE0FF", 2},
-        {"B02A4A", "4A0A1E", "FFE066", 4},
-    };
-    std::vector<eng::Prefab> list;
-    for (int f = 0; f < 10; ++f) {
-        const Look& k = looks[f];
-        const Color skin = hex(k.skin), dark = hex(k.dark), eye = hex(k.eye);
-        MeshBuilder b;
-        switch (k.shape) {
-            case 0:  // a squat beast
-                b.add(MeshBuilder::icoSphere(0.8f, 1, skin), MeshBuilder::place(Vec3(0, 0.8f, 0), Vec3(0), Vec3(1.1f, 0.9f, 1)));
-                b.add(MeshBuilder::icoSphere(0.5f, 1, skin), MeshBuilder::translate(0, 1.6f, -0.2f));
-                b.add(MeshBuilder::cone(0.15f, 0.45f, 5, dark), MeshBuilder::place(Vec3(-0.3f, 2.05f, -0.2f), Vec3(0, 0, 20)));
-                b.add(MeshBuilder::cone(0.15f, 0.45f, 5, dark), MeshBuilder::place(Vec3(0.3f, 2.05f, -0.2f), Vec3(0, 0, -20)));
-                break;
-            case 1:  // a winged raptor
-                b.add(MeshBuilder::cone(0.6f, 1.6f, 6, skin), MeshBuilder::translate(0, 0.9f, 0));
-                b.add(MeshBuilder::icoSphere(0.4f, 1, skin), MeshBuilder::translate(0, 1.9f, 0));
-                b.add(MeshBuilder::cone(0.12f, 0.4f, 4, hex("FFD45C")), MeshBuilder::place(Vec3(0, 1.85f, -0.45f), Vec3(-90, 0, 0)));
-                b.add(MeshBuilder::box(Vec3(1.6f, 0.1f, 0.7f), dark), MeshBuilder::place(Vec3(-1.0f, 1.4f, 0.1f), Vec3(0, 0, 25)));
-                b.add(MeshBuilder::box(Vec3(1.6f, 0.1f, 0.7f), dark), MeshBuilder::place(Vec3(1.0f, 1.4f, 0.1f), Vec3(0, 0, -25)));
-                break;
-            case 2:  // a fox spirit with tails
-                b.add(MeshBuilder::icoSphere(0.6f, 1, skin), MeshBuilder::place(Vec3(0, 0.9f, 0), Vec3(0), Vec3(0.9f, 1.1f, 0.9f)));
-                b.add(MeshBuilder::icoSphere(0.42f, 1, skin), MeshBuilder::translate(0, 1.75f, -0.1f));
-                b.add(MeshBuilder::cone(0.14f, 0.4f, 4, dark), MeshBuilder::translate(-0.22f, 2.2f, -0.1f));
-                b.add(MeshBuilder::cone(0.14f, 0.4f, 4, dark), MeshBuilder::translate(0.22f, 2.2f, -0.1f));
-                for (int t = 0; t < 5; ++t)
-                    b.add(MeshBuilder::cone(0.16f, 1.3f, 5, t % 2 ? dark : skin),
-                          MeshBuilder::place(Vec3(-0.6f + 0.3f * float(t), 1.3f, 0.55f), Vec3(-35, 0, -40 + 20 * float(t))));
-                break;
-            case 3:  // a horned ogre
-                b.add(MeshBuilder::box(Vec3(1.3f, 1.2f, 0.9f), skin), MeshBuilder::translate(0, 0.9f, 0));
-                b.add(MeshBuilder::box(Vec3(0.8f, 0.65f, 0.7f), skin), MeshBuilder::translate(0, 1.85f, 0));
-                b.add(MeshBuilder::cone(0.14f, 0.55f, 5, dark), MeshBuilder::place(Vec3(-0.35f, 2.35f, 0), Vec3(0, 0, 25)));
-                b.add(MeshBuilder::cone(0.14f, 0.55f, 5, dark), MeshBuilder::place(Vec3(0.35f, 2.35f, 0), Vec3(0, 0, -25)));
-                b.add(MeshBuilder::box(Vec3(0.35f, 0.3f, 0.35f), dark), MeshBuilder::translate(-0.4f, 0.15f, 0));
-                b.add(MeshBuilder::box(Vec3(0.35f, 0.3f, 0.35f), dark), MeshBuilder::translate(0.4f, 0.15f, 0));
-                break;
-            default:  // a many-headed serpent
-                for (int i = 0; i < 4; ++i)
-                    b.add(MeshBuilder::icoSphere(0.55f - 0.06f * float(i), 1, i % 2 ? dark : skin),
-                          MeshBuilder::translate(0.3f * std::sin(float(i) * 1.7f), 0.45f + 0.5f * float(i), 0.1f * float(i)));
-                for (int h = -1; h <= 1; ++h)
-                    b.add(MeshBuilder::icoSphere(0.28f, 1, skin), MeshBuilder::translate(0.55f * float(h), 2.4f - 0.2f * std::abs(float(h)), -0.1f));
-                break;
-        }
-        // The eyes sit on the front of each head, facing the camera (-z).
-        const float eyeY[5] = {1.68f, 1.95f, 1.82f, 1.92f, 2.42f};
-        const float eyeZ[5] = {-0.66f, -0.38f, -0.5f, -0.37f, -0.36f};
-        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(-0.15f, eyeY[k.shape], eyeZ[k.shape]));
-        b.add(MeshBuilder::icoSphere(0.09f, 0, eye), MeshBuilder::translate(0.15f, eyeY[k.shape], eyeZ[k.shape]));
-        auto mesh = b.build(true);
-        auto material = lit(Color::white(), GameConst::getEnemyColor(f / 2 + 1), 2);
-        list.push_back([mesh, material](World& w, GameObject* parent) {
-            GameObject* root = w.CreateGameObject("boss", parent);
-            root->transform().setLocalPosition(Vec3(0, 0.45f, 0));
-            root->transform().setLocalScale(Vec3(1.35f));
-            GameObject* model = w.CreateGameObject("model", root);
-            GameObject* body = meshObject(w, "body", model, mesh, material);
-            auto* anim = model->AddComponent<eng::Animator>();
-            anim->addState({"main", 2.0f, true, ""});
-            eng::Transform* t = &body->transform();
-            anim->driver = [t](eng::Animator& a, float) {
-                const float p = a.phase() * 6.2831853f;
-                t->setLocalPosition(Vec3(0, 0.06f * std::sin(p), 0));
-                t->setLocalEulerAngles(Vec3(0, 12 * std::sin(p * 0.5f), 3 * std::sin(p)));
-            };
-            return root;
-        });
-    }
-    return list;
-}
-
-std::vector<std::shared_ptr<eng::Texture>> lotWordTextures(int count) {
-    std::vector<std::shared_ptr<eng::Texture>> list;
-    for (int i = 0; i < count; ++i) {
-        auto t = eng::Texture::create(64, 512);
-        t->fillRoundedRect(0, 0, 64, 512, 10, hex("C0392B"));
-        t->fillRoundedRect(5, 5, 54, 502, 8, hex("E2C07A"));
-        list.push_back(MenuKit::withCaption(t, "第" + lotNumber(i + 1) + "签", 40, hex("8A1C12"), true));
-    }
-    return list;
 }
 
 }  // namespace MainSceneParts

@@ -10,7 +10,6 @@
 
 namespace eng {
 class Animator;
-class AudioClip;
 class GameObject;
 class Texture;
 }  // namespace eng
@@ -24,25 +23,10 @@ struct Stages {
     eng::GameObject* cjDivine = nullptr;  // the divination stage
 };
 Stages buildStages(eng::World& w);
-// Boss models by floor 0..9: a root whose first child carries an Animator with a state "main".
-std::vector<eng::Prefab> floorBossModels();
-// Word plates of the lots by divineId.
-std::vector<std::shared_ptr<eng::Texture>> lotWordTextures(int count);
 
 // --- pictures (MainScenePictures.cpp) ---
 std::vector<eng::Color> levelColors();
-std::vector<std::shared_ptr<eng::Texture>> titlePictures();
-std::vector<std::shared_ptr<eng::Texture>> bookIcons();
-std::vector<std::shared_ptr<eng::Texture>> weaponIcons();
-std::vector<std::shared_ptr<eng::Texture>> chestButtonPictures();
-std::vector<std::shared_ptr<eng::Texture>> floorBadges();
-std::vector<std::shared_ptr<eng::Texture>> lotGradePictures();
-std::vector<std::shared_ptr<eng::Texture>> recordIcons();
 std::shared_ptr<eng::Texture> advertIcon();
-
-// --- sound (MainSceneSounds.cpp) ---
-// One synthesised clip per clip name the game knows.
-std::vector<std::shared_ptr<eng::AudioClip>> gameClips();
 
 // --- screens (MainSceneScreens.cpp, MainSceneMenu.cpp) ---
 // A chest drawn in the UI, lid and all, with an Animator whose state "BoxOpen" opens it.

@@ -14,6 +14,8 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/content/ContentCatalog.h"
+#include "game/content/DivinationPictures.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PassData.h"
 #include "game/foundation/UIProp.h"
@@ -105,7 +107,7 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
 
     // The held props.
     GameObject* myProps = MenuKit::node(w, "myProps", menu, kBottom, Vec2(0, 600), Vec2(1020, 170));
-    const auto books = bookIcons();
+    const auto books = ContentCatalog::bookIconList();
     for (int i = 0; i < MainUI::maxProps; ++i) {
         GameObject* slot = MenuKit::panel(w, "bgMyProp" + std::to_string(i), myProps, Vec2(float(i - 1) * 340, 0), Vec2(320, 160));
         slot->GetComponent<eng::Image>()->raycastTarget = false;
@@ -121,7 +123,7 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     open->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     open->transform().setLocalPosition(Vec3(-230, 400, 0));
     open->gameObject()->Find("Text")->transform().setLocalPosition(Vec3(50, 0, 0));
-    const auto chestPictures = chestButtonPictures();
+    const auto chestPictures = ContentCatalog::btnOpenBoxSprite();
     MenuKit::picture(w, "Image", open->gameObject(), Vec2(-165, 0), Vec2(110, 110), Color::white(), chestPictures[0]);
     eng::Button* baoXiang = MenuKit::button(w, "btnBaoXiang", menu, Vec2(0), Vec2(400, 140), "三选一宝箱", hex("6C3483"), 44);
     baoXiang->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
@@ -180,8 +182,8 @@ GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
         s->transform().setLocalPosition(Vec3(float(i - 2) * 54, 0, 0));
     }
     auto* binder = prop->AddComponent<UIProp>();
-    binder->bookIconList = bookIcons();
-    binder->weaponIconList = weaponIcons();
+    binder->bookIconList = ContentCatalog::bookIconList();
+    binder->weaponIconList = ContentCatalog::weaponIconList();
     binder->titleColorList = levelColors();
     MenuKit::text(w, "txtChangeTips", inner, Vec2(0, -175), Vec2(680, 50), "看广告可以刷新出更高品质的宝物", 32,
                   hex("9CFFB0"));
@@ -230,12 +232,12 @@ GameObject* buildLevel(World& w, GameObject* canvas, const Stages& stages) {
     back->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
     back->transform().setLocalPosition(Vec3(130, -90, 0));
 
-    level->levelsEnemyList = floorBossModels();
+    level->levelsEnemyList = ContentCatalog::levelsEnemyList();
     level->cjLevel = stages.cjLevel;
     level->btnPrev = prev->gameObject();
     level->btnNext = next->gameObject();
     level->btnStart = start->gameObject();
-    level->xfList = floorBadges();
+    level->xfList = ContentCatalog::xfList();
     bind(prev, [level] { level->btnPrevClick(); });
     bind(next, [level] { level->btnNextClick(); });
     bind(start, [level] { level->btnStartClick(); });
@@ -282,8 +284,8 @@ GameObject* buildDivine(World& w, GameObject* canvas, const Stages& stages, Game
     divine->mCamera = stages.camera;
     divine->CjDivine = stages.cjDivine;
     divine->MainUI = menu;
-    divine->sxQianList = lotGradePictures();
-    divine->textureList = lotWordTextures(lotCount);
+    divine->sxQianList = ContentCatalog::sxQianList();
+    divine->textureList = DivinationPictures::textureList(lotCount);
     bind(draw, [divine] { divine->btnChouQianClick(); });
     bind(ok, [divine] { divine->btnOkClick(); });
     bind(back, [divine] { divine->btnMainClick(); });
@@ -440,8 +442,8 @@ GameObject* buildBaoXiang(World& w, GameObject* canvas) {
         return card;
     };
     panel->star = starTemplate();
-    panel->weaponIconList = weaponIcons();
-    panel->bookIconList = bookIcons();
+    panel->weaponIconList = ContentCatalog::weaponIconList();
+    panel->bookIconList = ContentCatalog::bookIconList();
     panel->titleColorList = levelColors();
     panel->showPropsDelay = 0.8f;
     bind(open, [panel] { panel->openBaoXiang(); });
@@ -466,8 +468,8 @@ Screens buildScreens(World& w, GameObject* canvas, const Stages& stages, int lot
     s.baoXiang = buildBaoXiang(w, canvas);
 
     ui->mCamera = stages.camera;
-    ui->titleList = titlePictures();
-    ui->bookIconList = bookIcons();
+    ui->titleList = ContentCatalog::titleList();
+    ui->bookIconList = ContentCatalog::bookIconList();
     ui->propColorList = levelColors();
     ui->adTips = toastTemplate();
     ui->panelRank = s.rank;

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/content/ContentCatalog.h"
 #include "game/foundation/GameConst.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/PanelPropDivine.h"
@@ -134,7 +135,7 @@ GameObject* buildRecordPanel(World& w, GameObject* parent, Vec2 anchor, Vec2 pos
     GameObject* buttonObject = button->gameObject();
     // The caption sits under the icon: the stock caption makes way for "RecordText".
     if (GameObject* stock = buttonObject->Find("Text")) stock->setName("Caption");
-    const auto icons = recordIcons();
+    const auto icons = ContentCatalog::recordStateImage();
     MenuKit::picture(w, "RecordIcon", buttonObject, Vec2(0, 18), Vec2(80, 80), Color::white(), icons[0]);
     MenuKit::text(w, "RecordText", buttonObject, Vec2(0, -48), Vec2(170, 44), "开始录制", 30, Palette::ink());
     MenuKit::text(w, "RecordTipText", panel, Vec2(0, -80), Vec2(320, 44), "", 28, Palette::gold());
