@@ -7,6 +7,7 @@
 namespace eng {
 
 class Behaviour;
+class GameObject;
 
 // One started routine as the runner sees it: its owner, the outermost frame, the innermost
 // frame that waits, and what it waits for.
@@ -14,6 +15,7 @@ struct RoutineState {
     enum class Wait { None, Seconds, Condition, NextFrame };
 
     Behaviour* owner = nullptr;
+    const GameObject* object = nullptr;  // the owner's object, kept for the runner's count
     Routine::Handle frame;               // the outermost coroutine, owned here
     std::coroutine_handle<> current;     // the innermost frame, resumed when the wait is over
     Wait wait = Wait::None;

@@ -31,11 +31,11 @@ RoutineHandle RoutineSystem::start(Behaviour& owner, Routine routine) {
                           (object && owner.isDestroyed() ? "' is destroyed" : "' is inactive"));
         return {};
     }
-    if (!stepping_)
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->live(); }),
-                        routines_.end());
+    if (!stepping_) sweep();
     auto state = std::allocate_shared<RoutineState>(RecyclingAllocator<RoutineState>());
     state->owner = &owner;
+    state->object = object;
+    ++perObject_[object];
     state->frame = routine.release();
     state->frame.promise().root = state.get();
     state->current = state->frame;
@@ -56,6 +56,8 @@ void RoutineSystem::stopAll(const Behaviour& owner) {
 }
 
 void RoutineSystem::stopAllOf(const GameObject& object) {
+    const auto counted = perObject_.find(&object);
+    if (counted == perObject_.end() || counted->second == 0) return;
     for (size_t i = 0; i < routines_.size(); ++i) {
         auto s = routines_[i];
         if (s->live() && s->owner->gameObject() == &object) stopState(*s);
@@ -101,14 +103,37 @@ void RoutineSystem::step(World& world, float dt) {
         }
         if (due && s->live()) resume(*s);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->live(); }),
-                    routines_.end());
+    sweep();
     stepping_ = false;
+}
+
+void RoutineSystem::sweep() {
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [this](const auto& s) {
+                                       if (s->live()) return false;
+                                       --perObject_[s->object];
+                                       return true;
+                                   }),
+                    routines_.end());
+    // The counts of destroyed objects go once their routines have (an address that came back as
+    // a new object keeps its entry).
+    for (const GameObject* o : gone_)
+        if (auto counted = perObject_.find(o); counted != perObject_.end() && counted->second == 0)
+            perObject_.erase(counted);
+    gone_.clear();
 }
 
 void RoutineSystem::objectDeactivated(GameObject& object) { stopAllOf(object); }
 
-void RoutineSystem::objectDestroyed(GameObject& object) { stopAllOf(object); }
+void RoutineSystem::objectDestroyed(GameObject& object) {
+    stopAllOf(object);
+    auto counted = perObject_.find(&object);
+    if (counted == perObject_.end()) return;
+    if (counted->second == 0)
+        perObject_.erase(counted);
+    else
+        gone_.push_back(&object);  // its stopped routines go at the next sweep
+}
 
 void RoutineSystem::componentDestroyed(Behaviour& component) { stopAll(component); }
 

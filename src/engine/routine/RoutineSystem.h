@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -43,7 +44,14 @@ private:
     void stopState(RoutineState& state);
     void release(RoutineState& state);
 
+    // Drops the finished and stopped ones from routines_, in order.
+    void sweep();
+
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Routines of each object not swept away yet: never fewer than those still running, so an
+    // object with none is skipped without a search (every pooled bullet is switched off).
+    std::unordered_map<const GameObject*, int> perObject_;
+    std::vector<const GameObject*> gone_;  // destroyed with routines not swept yet
     bool stepping_ = false;
 };
 
