@@ -52,6 +52,7 @@ struct Screens {
     eng::GameObject* setting = nullptr;
     eng::GameObject* cadpa = nullptr;
     eng::GameObject* baoXiang = nullptr;
+    eng::GameObject* quit = nullptr;  // the quit question
 };
 // lotCount: how many lot word plates to draw (one per divineId).
 Screens buildScreens(eng::World& w, eng::GameObject* canvas, const Stages& stages, int lotCount);

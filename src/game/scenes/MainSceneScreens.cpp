@@ -28,6 +28,7 @@
 #include "game/menu/PanelSetting.h"
 #include "game/menu/RankManager.h"
 #include "game/menu/RankScrollView.h"
+#include "game/scenes/MainSceneBackKey.h"
 #include "game/scenes/MainSceneParts.h"
 
 namespace MainSceneParts {
@@ -413,7 +414,7 @@ GameObject* buildCadpa(World& w, GameObject* canvas, MainUI* ui) {
 
 // ---------------------------------------------------------------- three-card chest
 
-GameObject* buildBaoXiang(World& w, GameObject* canvas) {
+GameObject* buildBaoXiang(World& w, GameObject* canvas, GameObject* menu) {
     GameObject* screen = MenuKit::stretched(w, "PanelOpenBaoxiang", canvas);
     MenuKit::image(MenuKit::stretched(w, "bg", screen), Color(0, 0, 0, 0), nullptr, true);
     heading(w, screen, Vec2(0), "三选一宝箱", 80)->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTop);
@@ -446,9 +447,35 @@ GameObject* buildBaoXiang(World& w, GameObject* canvas) {
     panel->bookIconList = ContentCatalog::bookIconList();
     panel->titleColorList = levelColors();
     panel->showPropsDelay = 0.8f;
-    bind(open, [panel] { panel->openBaoXiang(); });
+    eng::Button* back = MenuKit::button(w, "btnBaoXiangBack", screen, Vec2(0), Vec2(200, 100), "返回", Palette::grey(), 44);
+    back->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
+    back->transform().setLocalPosition(Vec3(130, -110, 0));
+    GameObject* backObj = back->gameObject();
+    // Once the chest is open its props are drawn: the panel is left by taking them.
+    bind(open, [panel, backObj] {
+        backObj->SetActive(false);
+        panel->openBaoXiang();
+    });
+    bind(back, [screen, menu] {
+        screen->SetActive(false);
+        if (menu) menu->SetActive(true);
+    });
     bind(start, [panel] { panel->startGame(); });
     bind(all, [panel] { panel->btnGetAll(); });
+    screen->SetActive(false);
+    return screen;
+}
+
+// ---------------------------------------------------------------- quit question
+
+GameObject* buildQuitConfirm(World& w, GameObject* canvas) {
+    GameObject* screen = MenuKit::modal(w, "panelQuit", canvas);
+    GameObject* frame = MenuKit::panel(w, "quitFrame", screen, Vec2(0), Vec2(800, 460));
+    MenuKit::text(w, "txtQuit", frame, Vec2(0, 90), Vec2(720, 120), "确定退出游戏吗？", 52, Palette::ink());
+    eng::Button* ok = MenuKit::button(w, "btnQuitOk", frame, Vec2(-180, -110), Vec2(300, 120), "确定", Palette::red(), 48);
+    eng::Button* cancel = MenuKit::button(w, "btnQuitCancel", frame, Vec2(180, -110), Vec2(300, 120), "取消", Palette::grey(), 48);
+    bind(ok, [&w] { w.requestQuit(0); });
+    bind(cancel, [screen] { screen->SetActive(false); });
     screen->SetActive(false);
     return screen;
 }
@@ -465,7 +492,8 @@ Screens buildScreens(World& w, GameObject* canvas, const Stages& stages, int lot
     s.rank = buildRank(w, canvas);
     s.setting = buildSetting(w, canvas);
     s.cadpa = buildCadpa(w, canvas, ui);
-    s.baoXiang = buildBaoXiang(w, canvas);
+    s.baoXiang = buildBaoXiang(w, canvas, s.menu);
+    s.quit = buildQuitConfirm(w, canvas);
 
     ui->mCamera = stages.camera;
     ui->titleList = ContentCatalog::titleList();
@@ -482,6 +510,20 @@ Screens buildScreens(World& w, GameObject* canvas, const Stages& stages, int lot
         GameObject* carrier = world.CreateGameObject("PassData", parent);
         carrier->AddComponent<PassData>();
         return carrier;
+    };
+
+    auto* backKey = canvas->AddComponent<MainSceneBackKey>();
+    backKey->menu = s.menu;
+    backKey->quitConfirm = s.quit;
+    backKey->exits = {
+        {s.quit, {"btnQuitCancel"}},
+        {s.setting, {"hideContactPanel", "btnClose"}},
+        {s.cadpa, {"panelCadpaClose"}},
+        {s.rank, {"btnClose"}},
+        {s.openBox, {"btnPropClose"}},
+        {s.divine, {"btnOK", "btnMain"}},
+        {s.level, {"btnBack"}},
+        {s.baoXiang, {"btnBaoXiangBack"}},
     };
     return s;
 }
