@@ -76,8 +76,8 @@ GameObject* propCard(World& w, GameObject* props, int i) {
     GameObject* iconBack = PanelKit::node(w, "iconBack", o, kCentre, Vec2(0, 95), Vec2(190, 190));
     PanelKit::image(iconBack, withAlpha(hex("FFFFFF"), 0.12f), PanelKit::roundedTexture(hex("FFFFFF"), hex("FFFFFF")));
     PanelKit::image(PanelKit::node(w, "icon", o, kCentre, Vec2(0, 95), Vec2(170, 170)), Color::white());
-    PanelKit::text(w, "txtName", o, Vec2(0, -40), Vec2(290, 70), "", 38, kInk);
-    PanelKit::text(w, "txtInfo", o, Vec2(0, -110), Vec2(280, 60), "", 34, kGold);
+    PanelKit::text(w, "txtName", o, Vec2(0, -40), Vec2(290, 70), "", 40, kInk);
+    PanelKit::text(w, "txtInfo", o, Vec2(0, -110), Vec2(290, 60), "", 36, kGold);
 
     GameObject* stars = PanelKit::node(w, "plStars", o, kCentre, Vec2(0, -185), Vec2(250, 44));
     for (int s = 0; s < GameConst::PROP_LEVEL_COUNT; ++s)
