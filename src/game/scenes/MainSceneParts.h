@@ -27,6 +27,8 @@ Stages buildStages(eng::World& w);
 // --- pictures (MainScenePictures.cpp) ---
 std::vector<eng::Color> levelColors();
 std::shared_ptr<eng::Texture> advertIcon();
+// The game's name plaque "功德" over the main menu.
+std::shared_ptr<eng::Texture> titleLogo();
 
 // --- screens (MainSceneScreens.cpp, MainSceneMenu.cpp) ---
 // A chest drawn in the UI, lid and all, with an Animator whose state "BoxOpen" opens it.

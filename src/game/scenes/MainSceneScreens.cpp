@@ -80,9 +80,10 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     info->transform().setLocalPosition(Vec3(480, -140, 0));
     info->GetComponent<eng::Image>()->raycastTarget = false;
     MenuKit::text(w, "txtLevel", info, Vec2(0), Vec2(500, 90), "正在挑战第一层", 44, Palette::gold());
-    MenuKit::text(w, "txtGameName", menu, Vec2(0, 0), Vec2(800, 120), "斩妖 · 积功德", 84, hex("FFE9B0"))
-        ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTop);
-    menu->Find("txtGameName")->transform().setLocalPosition(Vec3(0, -330, 0));
+    GameObject* logo = MenuKit::node(w, "logo", menu, kTop, Vec2(0, -335), Vec2(560, 280));
+    MenuKit::picture(w, "logoGlow", logo, Vec2(0), Vec2(760, 420), withAlpha(hex("FFD45C"), 0.45f), MenuKit::glow(Color::white()));
+    MenuKit::picture(w, "logoPlaque", logo, Vec2(0), Vec2(560, 280), Color::white(), titleLogo());
+    MenuKit::text(w, "txtGameName", logo, Vec2(0, -138), Vec2(700, 70), "斩妖除魔 · 积攒功德", 44, hex("FFE9B0"));
 
     // Right column.
     eng::Button* setting = roundButton(w, "btnSetting", menu, kTopRight, Vec2(-100, -150), "⚙", "设置", Palette::grey());
@@ -129,13 +130,13 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* baoXiang = MenuKit::button(w, "btnBaoXiang", menu, Vec2(0), Vec2(400, 140), "三选一宝箱", hex("6C3483"), 44);
     baoXiang->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     baoXiang->transform().setLocalPosition(Vec3(270, 400, 0));
-    eng::Button* start = MenuKit::button(w, "btnStart", menu, Vec2(0), Vec2(640, 170), "开始挑战", Palette::red(), 64);
+    eng::Button* start = MenuKit::button(w, "btnStart", menu, Vec2(0), Vec2(640, 160), "开始游戏", Palette::red(), 64);
     start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
-    start->transform().setLocalPosition(Vec3(0, 200, 0));
+    start->transform().setLocalPosition(Vec3(0, 245, 0));
     start->gameObject()->SetActive(false);
     MenuKit::text(w, "txtHint", menu, Vec2(0), Vec2(900, 50), "先打开宝箱获得宝物，再去降妖除魔", 32, withAlpha(Palette::ink(), 0.8f))
         ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
-    menu->Find("txtHint")->transform().setLocalPosition(Vec3(0, 120, 0));
+    menu->Find("txtHint")->transform().setLocalPosition(Vec3(0, 95, 0));
 
     ui = menu->AddComponent<MainUI>();
     ui->myProps = myProps;
