@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -45,15 +46,23 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     if (window_) close();
     // The Android back key arrives as a key instead of ending the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
-        return false;
-    }
-    // SDL falls back to drivers that draw nowhere; a window there would show nothing.
-    if (!realDriver(SDL_GetCurrentVideoDriver())) {
-        if (error) *error = std::string("no display found (SDL video driver '") + SDL_GetCurrentVideoDriver() + "')";
+    // SDL falls back to drivers that draw nowhere; a window there would show nothing. An X
+    // server busy with other clients can refuse one for a moment, so with a display named,
+    // try a few times before giving up.
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return false;
+        }
+        if (realDriver(SDL_GetCurrentVideoDriver())) break;
+        const std::string driver = SDL_GetCurrentVideoDriver();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
+        const char* display = std::getenv("DISPLAY");
+        if (attempt >= 4 || !display || !*display) {
+            if (error) *error = "no display found (SDL video driver '" + driver + "')";
+            return false;
+        }
+        SDL_Delay(Uint32(100) << attempt);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
