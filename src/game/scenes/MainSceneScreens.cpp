@@ -134,7 +134,7 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     start->transform().setLocalPosition(Vec3(0, 245, 0));
     start->gameObject()->SetActive(false);
-    MenuKit::text(w, "txtHint", menu, Vec2(0), Vec2(900, 50), "先打开宝箱获得宝物，再去降妖除魔", 32, withAlpha(Palette::ink(), 0.8f))
+    MenuKit::text(w, "txtHint", menu, Vec2(0), Vec2(900, 50), "先打开宝箱获得宝物，再去降妖除魔", 36, withAlpha(Palette::ink(), 0.8f))
         ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     menu->Find("txtHint")->transform().setLocalPosition(Vec3(0, 95, 0));
 
@@ -369,8 +369,8 @@ GameObject* buildSetting(World& w, GameObject* canvas) {
     MenuKit::text(w, "txtLmd", frame, Vec2(-300, 130), Vec2(200, 70), "灵敏度", 46, Palette::ink());
     eng::Slider* slider = MenuKit::slider(w, "sliderLmd", frame, Vec2(110, 130), Vec2(460, 30));
     slider->setRange(0.2f, 1.5f);
-    MenuKit::text(w, "txtLmdHint", frame, Vec2(110, 70), Vec2(500, 40), "慢                              快", 30,
-                  withAlpha(Palette::ink(), 0.7f));
+    MenuKit::text(w, "txtLmdSlow", frame, Vec2(-100, 75), Vec2(100, 44), "慢", 36, withAlpha(Palette::ink(), 0.75f));
+    MenuKit::text(w, "txtLmdFast", frame, Vec2(320, 75), Vec2(100, 44), "快", 36, withAlpha(Palette::ink(), 0.75f));
     eng::Button* contact = MenuKit::button(w, "showContactPanel", frame, Vec2(0, -60), Vec2(560, 110), "联系我们", Palette::jade(), 44);
     eng::Button* privacy = MenuKit::button(w, "btnPrivacy", frame, Vec2(-145, -200), Vec2(270, 100), "隐私政策", Palette::grey(), 40);
     eng::Button* agreement = MenuKit::button(w, "btnAgreement", frame, Vec2(145, -200), Vec2(270, 100), "用户协议", Palette::grey(), 40);

@@ -14,6 +14,7 @@
 #include "game/menu/LoadingScene.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/ld.h"
+#include "game/scenes/MainSceneParts.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -61,8 +62,8 @@ void buildStartScene(eng::World& w) {
 
     GameObject* titleBlock = MenuKit::node(w, "title", screen, Vec2(0.5f, 1), Vec2(0, -520), Vec2(1000, 400));
     MenuKit::picture(w, "halo", titleBlock, Vec2(0, 0), Vec2(900, 500), withAlpha(hex("FFD45C"), 0.35f), MenuKit::glow(Color::white()));
-    MenuKit::text(w, "txtTitle", titleBlock, Vec2(0, 40), Vec2(1000, 200), "斩妖 · 积功德", 140, Palette::gold());
-    MenuKit::text(w, "txtSubtitle", titleBlock, Vec2(0, -110), Vec2(1000, 80), "降妖除魔  功德无量", 56, Palette::ink());
+    MenuKit::picture(w, "logo", titleBlock, Vec2(0, 40), Vec2(720, 360), Color::white(), MainSceneParts::titleLogo());
+    MenuKit::text(w, "txtSubtitle", titleBlock, Vec2(0, -180), Vec2(1000, 80), "降妖除魔  功德无量", 56, Palette::ink());
 
     GameObject* progress = MenuKit::node(w, "bgProgress", screen, Vec2(0.5f, 0), Vec2(0, 420), Vec2(860, 300));
     GameObject* track = MenuKit::node(w, "track", progress, Vec2(0.5f), Vec2(0, 40), Vec2(800, 44));
@@ -80,7 +81,7 @@ void buildStartScene(eng::World& w) {
     start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(0.5f, 0));
     start->transform().setLocalPosition(Vec3(0, 200, 0));
     MenuKit::text(w, "txtHealth", screen, Vec2(0), Vec2(1000, 120),
-                  "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", 26,
+                  "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", 30,
                   withAlpha(Palette::ink(), 0.6f))
         ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(0.5f, 0));
     screen->Find("txtHealth")->transform().setLocalPosition(Vec3(0, 80, 0));
