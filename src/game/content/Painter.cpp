@@ -14,7 +14,9 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-std::uint8_t toByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero like std::lround, without the library call (pictures are painted
+// pixel by pixel): in double, x + 0.5 is exact for every float in 0..255.
+std::uint8_t toByte(float v) { return std::uint8_t(int(double(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5)); }
 
 float coverage(float d, float feather) { return std::clamp(0.5f - d / std::max(feather, 0.001f), 0.0f, 1.0f); }
 
@@ -170,6 +172,13 @@ void Painter::blend(int x, int y, Color c, float cover) {
     std::uint8_t* p = &target_.pixels()[(size_t(y) * size_t(width()) + size_t(x)) * 4];
     const float sa = std::clamp(c.a * cover, 0.0f, 1.0f);
     if (sa <= 0) return;
+    if (sa >= 1.0f) {  // opaque: what the blend below gives, without its arithmetic
+        p[0] = toByte(c.r);
+        p[1] = toByte(c.g);
+        p[2] = toByte(c.b);
+        p[3] = 255;
+        return;
+    }
     const float da = p[3] / 255.0f;
     const float oa = sa + da * (1 - sa);
     const float src[3] = {c.r, c.g, c.b};
