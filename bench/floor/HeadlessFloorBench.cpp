@@ -7,6 +7,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,6 +76,13 @@ void BM_HeadlessFloor(benchmark::State& state) {
     eng::TextResources::setDataDir(std::string(GONGDE_SOURCE_DIR) + "/data");
     eng::AudioDevice::open(true);
     const std::string save = (benchScratchDir("headless-floor") / "save.sqlite").string();
+    // The first battle of a process also makes the content that later loads share (pictures
+    // and sounds drawn in code); that cost is BM_HeadlessFloorProcess's, not a floor's.
+    static const bool warm = [&] {
+        playFloor(1, 1, save);
+        return true;
+    }();
+    (void)warm;
     double gameSeconds = 0, wallSeconds = 0, frameSeconds = 0, cpu = 0;
     long long frames = 0;
     std::string result;
@@ -101,6 +110,48 @@ void BM_HeadlessFloor(benchmark::State& state) {
     state.counters["us_per_frame"] = wallSeconds * 1e6 / double(frames);
     state.SetLabel(result + ", " + std::to_string(frames / state.iterations()) + " frames");
 }
+// A whole process, as a player of the command line starts it: `gongde --headless --autoplay
+// --floor N --seed S`, from exec to exit, the content made in code included.
+void BM_HeadlessFloorProcess(benchmark::State& state) {
+    const int floor = int(state.range(0));
+    const std::string save = (benchScratchDir("headless-floor") / "process.sqlite").string();
+    const std::string command = std::string(GONGDE_BINARY_DIR) + "/gongde --headless --quiet --autoplay --floor " +
+                                std::to_string(floor) + " --seed " + std::to_string(state.range(1)) + " --save '" +
+                                save + "' 2>/dev/null";
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) {
+            state.SkipWithError("cannot start gongde");
+            return;
+        }
+        std::string text;
+        char chunk[512];
+        while (size_t n = fread(chunk, 1, sizeof chunk, out)) text.append(chunk, n);
+        const int status = pclose(out);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        // The summary is the last line: {"floor":1,...,"gameSeconds":73.55,...}
+        const size_t at = text.rfind("\"gameSeconds\":");
+        if (status != 0 || at == std::string::npos) {
+            state.SkipWithError(("gongde gave no summary: " + text.substr(0, 200)).c_str());
+            return;
+        }
+        gameSeconds += std::strtod(text.c_str() + at + 14, nullptr);
+        wallSeconds += wall;
+    }
+    state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.counters["game_s"] = gameSeconds / double(state.iterations());
+}
+BENCHMARK(BM_HeadlessFloorProcess)
+    ->Args({1, 11})
+    ->Args({10, 11})
+    ->ArgNames({"floor", "seed"})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // Floors 1, 5 and 10 with a fixed seed each.
 BENCHMARK(BM_HeadlessFloor)
     ->Args({1, 11})
