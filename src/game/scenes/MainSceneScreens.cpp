@@ -451,12 +451,8 @@ GameObject* buildBaoXiang(World& w, GameObject* canvas, GameObject* menu) {
     eng::Button* back = MenuKit::button(w, "btnBaoXiangBack", screen, Vec2(0), Vec2(200, 100), "返回", Palette::grey(), 44);
     back->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
     back->transform().setLocalPosition(Vec3(130, -110, 0));
-    GameObject* backObj = back->gameObject();
-    // Once the chest is open its props are drawn: the panel is left by taking them.
-    bind(open, [panel, backObj] {
-        backObj->SetActive(false);
-        panel->openBaoXiang();
-    });
+    bind(open, [panel] { panel->openBaoXiang(); });
+    // Leaving keeps the dealt cards: the panel shows them again when it is opened next.
     bind(back, [screen, menu] {
         screen->SetActive(false);
         if (menu) menu->SetActive(true);
