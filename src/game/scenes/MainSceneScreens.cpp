@@ -275,8 +275,8 @@ GameObject* buildDivine(World& w, GameObject* canvas, const Stages& stages, Game
     GameObject* result = MenuKit::panel(w, "plResult", screen, Vec2(0), Vec2(940, 640));
     result->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     result->transform().setLocalPosition(Vec3(0, 400, 0));
-    GameObject* frame = MenuKit::node(w, "SxBg", result, kCentre, Vec2(0, 230), Vec2(300, 150));
-    MenuKit::picture(w, "imgSxQIan", frame, Vec2(0), Vec2(280, 140), Color::white());
+    GameObject* frame = MenuKit::node(w, "SxBg", result, kCentre, Vec2(0, 222), Vec2(210, 210));
+    MenuKit::picture(w, "imgSxQIan", frame, Vec2(0), Vec2(200, 200), Color::white());
     MenuKit::text(w, "txtWord", result, Vec2(0, 90), Vec2(880, 110), "", 44, Palette::gold());
     MenuKit::text(w, "txtInfo", result, Vec2(0, -40), Vec2(860, 140), "", 36, Palette::ink());
     eng::Button* ok = MenuKit::button(w, "btnOK", result, Vec2(0, -220), Vec2(400, 120), "收下签文", Palette::red(), 48);
