@@ -30,10 +30,18 @@ Color Color::fromHex(const char* hex) {
 
 Quat quatFromEuler(const Vec3& d) {
     const Vec3 r = glm::radians(d);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // Y * X * Z. A zero angle's factor is the identity, which leaves the product exactly as it
+    // is: its sine and cosine are skipped (spinning parts turn about one axis every frame).
+    Quat q(1, 0, 0, 0);
+    bool any = false;
+    auto times = [&](const Quat& f) {
+        q = any ? q * f : f;
+        any = true;
+    };
+    if (r.y != 0) times(glm::angleAxis(r.y, Vec3(0, 1, 0)));
+    if (r.x != 0) times(glm::angleAxis(r.x, Vec3(1, 0, 0)));
+    if (r.z != 0) times(glm::angleAxis(r.z, Vec3(0, 0, 1)));
+    return glm::normalize(q);
 }
 
 Vec3 eulerFromQuat(const Quat& q) {
