@@ -1,6 +1,7 @@
 // One whole visit, as a player makes it: the loading screen, a free prop from the chest, the
 // first floor, a defeat, and back in the menu the run's merit on the leaderboard.
 #include "MenuFixture.h"
+#include "game/battle/GameController.h"
 #include "game/foundation/PassData.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/RankManager.h"
@@ -29,7 +30,10 @@ TEST_F(EndToEnd, MenuChestLevelSelectBattleDefeatAndBackWithTheMerit) {
     ASSERT_EQ(world->activeSceneName(), "GameScene");
     EXPECT_EQ(world->Find("PassData")->GetComponent<PassData>()->passPropEntity, std::vector<PropEntity>{taken});
 
-    // Nobody steers: sooner or later a block or a boss reaches the character.
+    // Nobody steers. The first floor is gentle enough that a carried prop can win it standing
+    // still, so after a while the guns stop hurting and a block is sure to reach the character.
+    for (int s = 0; s < 20 && !active("panelRevive"); ++s) run(0.5f);
+    if (!active("panelRevive")) GameController::instance()->bulletDamage = 0;
     for (int s = 0; s < 600 && !active("panelRevive"); ++s) run(0.5f);
     ASSERT_TRUE(active("panelRevive")) << "the character never fell";
     run(5.5f);
