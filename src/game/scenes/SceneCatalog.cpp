@@ -21,7 +21,11 @@ void addHudPanels(eng::World& w) {
     for (int i = 0; i < 3; ++i)
         if (PlayerStorage::Instance().getDivineSecond(order[i]) <= 0)
             if (eng::GameObject* p = row->Find("PanelPropDivine" + std::to_string(i))) p->SetActive(false);
-    MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0.5f), eng::Vec2(-120, 250));
+    eng::GameObject* record = MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0.5f), eng::Vec2(-120, 250));
+    // Drawn before the rest of the HUD, so that the prop choice, the results and the advert
+    // cover them.
+    if (record) record->transform().SetAsFirstSibling();
+    row->transform().SetAsFirstSibling();
 }
 
 }  // namespace
