@@ -82,8 +82,11 @@ int main(int argc, char** argv) {
     // Per-frame cost of the heaviest fight.
     if (const json* b = find(results, "BM_PeakBattleFrame/min_time:2.000"); b && !failed(b)) {
         const double us = *timeIn(b, "us");
-        rows.push_back({"peak battle frame (game logic + triggers)", format("%.1f us", us), "<= 50 us",
-                        us <= 50 ? Row::Verdict::Pass : Row::Verdict::Fail});
+        rows.push_back({"peak battle frame (game logic + triggers)",
+                        format("%.1f us", us) +
+                            format(" (%.0f particles;", number(b, "particles").value_or(NAN)) +
+                            format(" title step %.0f us)", number(b, "title_step_frame_us").value_or(NAN)),
+                        "<= 50 us", us <= 50 ? Row::Verdict::Pass : Row::Verdict::Fail});
     } else {
         rows.push_back(missing("peak battle frame (game logic + triggers)", "<= 50 us", b));
     }
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
 
     for (const char* floor : {"1", "5", "10"}) {
         const std::string name = std::string("BM_HeadlessFloor/floor:") + floor + "/seed:11/iterations:3/manual_time";
-        const std::string figure = std::string("headless floor ") + floor + " (game s per wall s)";
+        const std::string figure = std::string("headless floor ") + floor + " in one process (game s per wall s)";
         if (const json* b = find(results, name); b && !failed(b)) {
             const double ratio = number(b, "game_s_per_wall_s").value_or(NAN);
             // The CPU-time figure beside it: on a shared machine the wall clock also counts waits.
@@ -110,6 +113,21 @@ int main(int argc, char** argv) {
                                          format(" (per CPU s %.0f", number(b, "game_s_per_cpu_s").value_or(NAN)) +
                                          format(", %.0f s of play)", number(b, "game_s").value_or(NAN));
             rows.push_back({figure, measured, ">= 2000", ratio >= 2000 ? Row::Verdict::Pass : Row::Verdict::Fail});
+        } else {
+            rows.push_back(missing(figure, ">= 2000", b));
+        }
+    }
+
+    for (const char* floor : {"1", "10"}) {
+        const std::string name =
+            std::string("BM_HeadlessFloorProcess/floor:") + floor + "/seed:11/iterations:3/manual_time";
+        const std::string figure = std::string("headless floor ") + floor + ", whole gongde process";
+        if (const json* b = find(results, name); b && !failed(b)) {
+            const double ratio = number(b, "game_s_per_wall_s").value_or(NAN);
+            rows.push_back({figure,
+                            format("%.0f", ratio) + format(" (%.0f s of play", number(b, "game_s").value_or(NAN)) +
+                                format(" in %.0f ms)", *timeIn(b, "ms")),
+                            ">= 2000", ratio >= 2000 ? Row::Verdict::Pass : Row::Verdict::Fail});
         } else {
             rows.push_back(missing(figure, ">= 2000", b));
         }
