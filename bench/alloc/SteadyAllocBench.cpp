@@ -2,7 +2,8 @@
 // up until every pool holds its peak, then 10,000 frames counted by the global operator new of
 // AllocationCounter.cpp. Budget: 0.
 //
-// GONGDE_ALLOC_TRACE=N prints the call stacks of the first N allocations of the counted frames.
+// GONGDE_ALLOC_TRACE=N prints the call stacks of the first N allocations of the counted frames
+// away from title steps.
 #include <benchmark/benchmark.h>
 
 #include "alloc/AllocationCounter.h"
@@ -29,8 +30,9 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     long long steps = 0, stepAllocations = 0, otherFrames = 0, otherAllocations = 0;
     int sinceStep = kStepAftermath;
     for (auto _ : state) {
-        AllocationCounter::setTracing(true);
         for (int i = 0; i < kCountedFrames; ++i) {
+            // Traced: the frames away from title steps, whose allocations are the ones to hunt.
+            AllocationCounter::setTracing(sinceStep >= kStepAftermath);
             const eng::GameObject* model = battle.playerModel();
             const AllocationCounter::Totals before = AllocationCounter::totals();
             battle.frame();
