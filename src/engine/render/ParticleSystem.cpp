@@ -70,10 +70,19 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) spawn();
+    if (count <= 0) return;
+    // The emitter's placement once for the whole batch: it cannot move while particles are made.
+    if (gameObject()) {
+        const Transform& t = transform();
+        const Mat4 toWorld = t.localToWorldMatrix();
+        const Quat rotation = t.rotation();
+        for (int i = 0; i < count; ++i) spawn(&toWorld, rotation);
+    } else {
+        for (int i = 0; i < count; ++i) spawn(nullptr, Quat(1, 0, 0, 0));
+    }
 }
 
-void ParticleSystem::spawn() {
+void ParticleSystem::spawn(const Mat4* toWorld, const Quat& rotation) {
     if (int(particles_.size()) >= std::max(maxParticles, 0)) return;
     Vec3 localPos(0), dir(0, 1, 0);
     switch (shape) {
@@ -96,10 +105,9 @@ void ParticleSystem::spawn() {
     }
     }
     Particle p;
-    if (gameObject()) {
-        const Transform& t = transform();
-        p.position = Vec3(t.localToWorldMatrix() * Vec4(localPos, 1.0f));
-        dir = t.rotation() * dir;
+    if (toWorld) {
+        p.position = Vec3(*toWorld * Vec4(localPos, 1.0f));
+        dir = rotation * dir;
     } else {
         p.position = localPos;
     }

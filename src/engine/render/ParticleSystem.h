@@ -116,7 +116,8 @@ public:
     void Update() override;
 
 private:
-    void spawn();
+    // One particle from the emitter placed by toWorld and turned by rotation (nullptr: no object).
+    void spawn(const Mat4* toWorld, const Quat& rotation);
     void emitBetween(float from, float to);
     // Calls visit(system) for each particle system below this one (its object's other systems
     // and its children's, inactive ones too) until one returns true; whether one did.
