@@ -26,6 +26,11 @@ test: build
 bench: build
 	./tools/run-bench.sh $(BUILD)
 
+# A screenshot of every screen into docs/screenshots, played under Xvfb without a display.
+.PHONY: gallery
+gallery: build
+	./tools/gallery --build $(BUILD)
+
 clean:
 	rm -rf $(BUILD)
 
@@ -34,7 +39,7 @@ clean:
 ASAN_BUILD   ?= build-asan
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 30
-SOAK_SECONDS ?= 240
+SOAK_SECONDS ?= 900
 SOAK_SEEDS   ?= 1 2 3
 LOCALES      ?= de_DE.UTF-8 ar_SA.UTF-8 ja_JP.UTF-8
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
@@ -67,11 +72,11 @@ fuzz: fuzz-build
 test-locales: build
 	@bash tools/setup-deps.sh locales
 	@bash tools/setup-locales.sh $(CURDIR)/$(BUILD)/locales $(LOCALES)
-	@set -e; for locale in $(LOCALES); do \
+	cd $(BUILD) && $(CURDIR)/tools/with-display.sh bash -c 'set -e; for locale in $(LOCALES); do \
 	  echo "== the suite under LC_ALL=$$locale"; \
-	  (cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales LC_ALL=$$locale GONGDE_REQUIRE_LOCALES=1 \
-	    $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 600); \
-	done
+	  LOCPATH=$(CURDIR)/$(BUILD)/locales LC_ALL=$$locale GONGDE_REQUIRE_LOCALES=1 \
+	    ctest --output-on-failure -j $(JOBS) --timeout 600; \
+	done'
 
 soak: deps
 	@cmake --preset asan >/dev/null

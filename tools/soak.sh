@@ -3,11 +3,11 @@
 # with the address and undefined-behaviour checks, each seed's floors one after another on one
 # save store as a player would. Every run must end normally, print its summary, and leave no
 # sanitizer report.
-#   tools/soak.sh [BUILD_DIR] [MAX_GAME_SECONDS] [SEEDS...]   (default: build-asan 240 1 2 3)
+#   tools/soak.sh [BUILD_DIR] [MAX_GAME_SECONDS] [SEEDS...]   (default: build-asan 900 1 2 3)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
-limit=${2:-240}
+limit=${2:-900}
 shift $(( $# > 2 ? 2 : $# ))
 seeds=("$@")
 [ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3)
@@ -30,8 +30,8 @@ for seed in "${seeds[@]}"; do
   for floor in 1 2 3 4 5 6 7 8 9 10; do
     name="seed$seed-floor$floor"
     start=$(date +%s)
-    # Wall time is bounded too, well above what the game-time bound needs.
-    timeout $(( limit * 4 + 120 )) "$game" --headless --quiet --autoplay --floor "$floor" --seed "$seed" \
+    # Wall time is bounded too: headless, a game second takes a few hundredths of one.
+    timeout $(( limit / 2 + 120 )) "$game" --headless --quiet --autoplay --floor "$floor" --seed "$seed" \
       --revives 3 --max-game-seconds "$limit" --save "$work/save-seed$seed.sqlite" \
       >"$work/$name.out" 2>"$work/$name.err"
     status=$?
