@@ -50,16 +50,16 @@ bool catalogHas(const std::string& name) {
     return false;
 }
 
-// A scripted window run draws one frame in this many (and every frame a screenshot takes).
-constexpr long long kScriptDrawEvery = 30;
+// A scripted window run draws a frame for each screenshot, and others at most this often.
+constexpr std::chrono::milliseconds kScriptDrawInterval{500};
 
 // Whether a window run draws its coming frame. A script looks at the picture only for a
-// screenshot; the other frames are drawn now and then for whoever watches, so that a long
-// scripted battle runs many times faster than the screen could draw it.
-bool drawsFrame(const ScriptRunner* script, const Options& options, const eng::World& world) {
+// screenshot; other frames are drawn now and then in real time for whoever watches, so that a
+// long scripted battle runs many times faster than the screen could draw it.
+bool drawsFrame(const ScriptRunner* script, const Options& options, std::chrono::steady_clock::duration sinceDrawn) {
     if (!script || !options.screenshotPath.empty()) return true;
     const ScriptCommand* next = script->pending();
-    return (next && next->kind == ScriptCommand::Kind::Screenshot) || world.time().frameCount % kScriptDrawEvery == 0;
+    return (next && next->kind == ScriptCommand::Kind::Screenshot) || sinceDrawn >= kScriptDrawInterval;
 }
 
 // Closes the sound device however the run ends.
@@ -215,6 +215,7 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
 
     bool shotTaken = false;
     Clock::time_point last = Clock::now();
+    Clock::time_point drawn = last - kScriptDrawInterval;
     while (!world.quitRequested() && !boundReached(world)) {
         const Clock::time_point frameStart = Clock::now();
         win.pollEvents(world);
@@ -228,7 +229,9 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
                              ? 1.0f / float(target > 0 ? target : 60)
                              : std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
-        world.setRenderer(drawsFrame(script_.get(), options_, world) ? &window.renderer() : nullptr);
+        const bool draw = drawsFrame(script_.get(), options_, frameStart - drawn);
+        if (draw) drawn = frameStart;
+        world.setRenderer(draw ? &window.renderer() : nullptr);
         world.step(dt);  // renders and shows the frame
 
         if (!options_.screenshotPath.empty() && world.time().time + 1e-6 >= options_.afterSeconds) {
