@@ -115,7 +115,7 @@ eng::Button* button(eng::World& w, const std::string& name, GameObject* parent, 
 
 GameObject* panel(eng::World& w, const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
     GameObject* o = node(w, name, parent, Vec2(0.5f), position, size);
-    slicedImage(o, rounded(Palette::panel(), Palette::panelEdge()), true);
+    slicedImage(o, panelFace(Palette::panel(), Palette::panelEdge()), true);
     return o;
 }
 
@@ -156,6 +156,17 @@ std::shared_ptr<eng::Texture> rounded(Color fill, Color edge, int size, float ra
     t->fillRoundedRect(4, 4, size - 8, size - 8, radius - 3, fill);
     // A soft highlight along the top edge gives the flat shapes some depth.
     t->fillRoundedRect(6, 6, size - 12, size / 3, radius - 5, Color(1, 1, 1, 0.08f));
+    return t;
+}
+
+std::shared_ptr<eng::Texture> panelFace(Color fill, Color edge) {
+    constexpr int size = 64;
+    constexpr float radius = 18;
+    auto t = eng::Texture::create(size, size);
+    t->fillRoundedRect(0, 0, size, size, radius, edge);
+    t->fillRoundedRect(4, 4, size - 8, size - 8, radius - 3, fill);
+    // The sheen ends above row 22, where the sliced middle begins: rows there are stretched.
+    t->fillRoundedRect(6, 6, size - 12, 14, 7, Color(1, 1, 1, 0.06f));
     return t;
 }
 

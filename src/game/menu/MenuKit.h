@@ -60,6 +60,9 @@ eng::Slider* slider(eng::World& w, const std::string& name, eng::GameObject* par
 
 // Pictures drawn in code.
 std::shared_ptr<eng::Texture> rounded(eng::Color fill, eng::Color edge, int size = 64, float radius = 18);
+// The face of a panel or card: like rounded, but its sheen stays inside the top corners'
+// slice, so a tall panel drawn sliced reads as one even surface.
+std::shared_ptr<eng::Texture> panelFace(eng::Color fill, eng::Color edge);
 // A rounded outline with a clear inside (a selection frame).
 std::shared_ptr<eng::Texture> frame(eng::Color edge, int size = 64, float radius = 18, int thickness = 6);
 std::shared_ptr<eng::Texture> disc(eng::Color fill, eng::Color ring, int size = 96);

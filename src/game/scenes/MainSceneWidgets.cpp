@@ -96,7 +96,7 @@ eng::Prefab starTemplate() {
 
 GameObject* buildPropCard(World& w, const std::string& name, GameObject* parent, Vec2 position, int stars) {
     GameObject* card = MenuKit::node(w, name, parent, Vec2(0.5f), position, Vec2(250, 380));
-    eng::Image* face = MenuKit::image(card, Color::white(), MenuKit::rounded(hex("2A2440"), Palette::panelEdge()), true);
+    eng::Image* face = MenuKit::image(card, Color::white(), MenuKit::panelFace(hex("2A2440"), Palette::panelEdge()), true);
     face->type = eng::ImageType::Sliced;
     face->border = {22, 22, 22, 22};
     MenuKit::picture(w, "iconBg", card, Vec2(0, 75), Vec2(150, 150), Color::white(), MenuKit::disc(hex("3E3658"), hex("5A5078")));

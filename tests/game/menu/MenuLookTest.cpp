@@ -1,0 +1,42 @@
+// How the menu screens are put together for the eye: panels that read as one surface, text
+// large enough to read on a phone, panels sized to what they hold.
+#include "MenuFixture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UIRect.h"
+#include "game/menu/MenuKit.h"
+
+namespace menu_test {
+namespace {
+
+// The rows a sliced image stretches: a band there grows with the panel.
+TEST(MenuPictures, APanelFaceIsEvenWhereItStretches) {
+    const auto face = MenuKit::panelFace(MenuKit::Palette::panel(), MenuKit::Palette::panelEdge());
+    constexpr int border = 22;
+    for (int x = 0; x < face->width(); ++x) {
+        const eng::Color first = face->getPixel(x, border);
+        for (int y = border + 1; y < face->height() - border; ++y) {
+            const eng::Color c = face->getPixel(x, y);
+            ASSERT_TRUE(c.r == first.r && c.g == first.g && c.b == first.b && c.a == first.a)
+                << "column " << x << " changes at row " << y;
+        }
+    }
+}
+
+class MenuLook : public MenuScenes {};
+
+TEST_F(MenuLook, PanelsOfTheMenuUseTheEvenFace) {
+    start("main");
+    for (const char* path : {"settingFrame", "rankFrame", "cadpaFrame"}) {
+        const auto* image = component<eng::Image>(path);
+        ASSERT_NE(image, nullptr) << path;
+        ASSERT_NE(image->sprite, nullptr) << path;
+        const int border = int(image->border.top);
+        for (int y = border + 1; y < image->sprite->height() - border; ++y) {
+            const int x = image->sprite->width() / 2;
+            EXPECT_EQ(image->sprite->getPixel(x, y).r, image->sprite->getPixel(x, border).r) << path << " row " << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace menu_test
