@@ -59,7 +59,7 @@ eng::Button* roundButton(World& w, const std::string& name, GameObject* parent, 
     MenuKit::image(o, Color(1, 1, 1, 0), nullptr, true);
     MenuKit::picture(w, "Icon", o, Vec2(0, 20), Vec2(124, 124), Color::white(), MenuKit::disc(fill, Palette::panelEdge()));
     MenuKit::text(w, "Glyph", o, Vec2(0, 20), Vec2(120, 110), glyph, 54, Palette::ink());
-    MenuKit::text(w, "Text", o, Vec2(0, -62), Vec2(160, 44), caption, 32, Palette::ink());
+    MenuKit::text(w, "Text", o, Vec2(0, -64), Vec2(190, 48), caption, 36, Palette::ink());
     return o->AddComponent<eng::Button>();
 }
 
@@ -92,15 +92,15 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* more = roundButton(w, "btnMoreGame", menu, kTopRight, Vec2(-100, -720), "游", "更多游戏", hex("3E6FD8"));
     // Left column.
     eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -380), "签", "求签", Palette::red());
-    MenuKit::text(w, "txtDivineCount", qifu->gameObject(), Vec2(0, -100), Vec2(200, 40), "获得奖励", 28, hex("9CFFB0"));
+    MenuKit::text(w, "txtDivineCount", qifu->gameObject(), Vec2(0, -108), Vec2(220, 46), "获得奖励", 36, hex("9CFFB0"));
     eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -650), "桌", "添加桌面", hex("8E44AD"));
-    GameObject* badge = MenuKit::node(w, "txtDesktop", desktop->gameObject(), kCentre, Vec2(48, 70), Vec2(110, 44));
+    GameObject* badge = MenuKit::node(w, "txtDesktop", desktop->gameObject(), kCentre, Vec2(52, 72), Vec2(126, 50));
     MenuKit::image(badge, Color::white(), MenuKit::rounded(hex("E74C3C"), hex("FFD0C0"), 48, 20))->type = eng::ImageType::Sliced;
     badge->AddComponent<eng::Text>();
     {
         auto* t = badge->GetComponent<eng::Text>();
         t->setText("送5签");
-        t->fontSize = 28;
+        t->fontSize = 36;
         t->color = Palette::ink();
     }
     eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -880), "到", "签到", hex("C0703A"));
@@ -113,11 +113,11 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     for (int i = 0; i < MainUI::maxProps; ++i) {
         GameObject* slot = MenuKit::panel(w, "bgMyProp" + std::to_string(i), myProps, Vec2(float(i - 1) * 340, 0), Vec2(320, 160));
         slot->GetComponent<eng::Image>()->raycastTarget = false;
-        MenuKit::text(w, "txtEmpty", slot, Vec2(0), Vec2(300, 60), "空宝物位", 32, withAlpha(Palette::ink(), 0.35f));
+        MenuKit::text(w, "txtEmpty", slot, Vec2(0), Vec2(300, 60), "空宝物位", 36, withAlpha(Palette::ink(), 0.35f));
         MenuKit::picture(w, "iconProp", slot, Vec2(-100, 0), Vec2(100, 100), Color::white(), books[0])
             ->gameObject()->SetActive(false);
-        MenuKit::text(w, "txtPropTitle", slot, Vec2(50, 30), Vec2(210, 50), "", 32, Palette::ink())->gameObject()->SetActive(false);
-        MenuKit::text(w, "txtPropInfo", slot, Vec2(50, -30), Vec2(210, 50), "", 28, hex("D8E8FF"))->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropTitle", slot, Vec2(50, 30), Vec2(210, 50), "", 36, Palette::ink())->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropInfo", slot, Vec2(50, -30), Vec2(210, 50), "", 36, hex("D8E8FF"))->gameObject()->SetActive(false);
     }
 
     // The chest button with its picture, the three-card chest and the start button.
@@ -187,7 +187,7 @@ GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
     binder->bookIconList = ContentCatalog::bookIconList();
     binder->weaponIconList = ContentCatalog::weaponIconList();
     binder->titleColorList = levelColors();
-    MenuKit::text(w, "txtChangeTips", inner, Vec2(0, -175), Vec2(680, 50), "看广告可以刷新出更高品质的宝物", 32,
+    MenuKit::text(w, "txtChangeTips", inner, Vec2(0, -175), Vec2(680, 50), "看广告可以刷新出更高品质的宝物", 36,
                   hex("9CFFB0"));
     eng::Button* change = MenuKit::button(w, "btnPropChange", inner, Vec2(-170, -290), Vec2(300, 110), "刷新品质", Palette::jade(), 42);
     MenuKit::picture(w, "imgAdIcon", change->gameObject(), Vec2(-120, 35), Vec2(56, 56), Color::white(), advertIcon());
@@ -265,10 +265,10 @@ GameObject* buildDivine(World& w, GameObject* canvas, const Stages& stages, Game
     drawObject->Find("Text")->setName("txtBtnQiuQIan");
     drawObject->Find("txtBtnQiuQIan")->GetComponent<eng::Text>()->setText("求 签");
     MenuKit::text(w, "txtBtnNowQiuQIan", drawObject, Vec2(30, 35), Vec2(400, 70), "看广告求签", 50, Palette::ink());
-    MenuKit::text(w, "txtNextDivine", drawObject, Vec2(-60, -45), Vec2(260, 50), "免费倒计时", 30, withAlpha(Palette::ink(), 0.85f));
-    MenuKit::text(w, "txtDivineTitle", drawObject, Vec2(130, -45), Vec2(180, 50), "", 34, hex("9CFFB0"));
+    MenuKit::text(w, "txtNextDivine", drawObject, Vec2(-60, -45), Vec2(260, 50), "免费倒计时", 36, withAlpha(Palette::ink(), 0.85f));
+    MenuKit::text(w, "txtDivineTitle", drawObject, Vec2(130, -45), Vec2(180, 50), "", 36, hex("9CFFB0"));
     MenuKit::picture(w, "imgAdIcon", drawObject, Vec2(-200, 35), Vec2(70, 70), Color::white(), advertIcon());
-    MenuKit::text(w, "txtDivineHint", block, Vec2(0, -125), Vec2(900, 50), "上上签可得十分钟祝福：功德双倍、攻击力+1、攻速+0.1", 28,
+    MenuKit::text(w, "txtDivineHint", block, Vec2(0, -150), Vec2(960, 100), "上上签可得十分钟祝福：\n功德双倍、攻击力+1、攻速+0.1", 36,
                   withAlpha(Palette::ink(), 0.8f));
     block->AddComponent<PanelChouQian>();
 
@@ -429,7 +429,7 @@ GameObject* buildBaoXiang(World& w, GameObject* canvas, GameObject* menu) {
     eng::Image* ring = MenuKit::image(frame, Color::white(), MenuKit::frame(Palette::gold(), 64, 24, 7));
     ring->type = eng::ImageType::Sliced;
     ring->border = {24, 24, 24, 24};
-    MenuKit::text(w, "txtPick", area, Vec2(0, -200), Vec2(900, 50), "点选一件宝物带入战斗，或者全部带走", 32, Palette::ink());
+    MenuKit::text(w, "txtPick", area, Vec2(0, -200), Vec2(900, 50), "点选一件宝物带入战斗，或者全部带走", 36, Palette::ink());
     eng::Button* start = MenuKit::button(w, "startGame", area, Vec2(-200, -300), Vec2(360, 120), "带上出战", Palette::red(), 46);
     eng::Button* all = MenuKit::button(w, "btnGetAll", area, Vec2(200, -300), Vec2(360, 120), "全部带走", Palette::jade(), 46);
     area->SetActive(false);

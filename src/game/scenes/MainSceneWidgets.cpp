@@ -102,7 +102,7 @@ GameObject* buildPropCard(World& w, const std::string& name, GameObject* parent,
     MenuKit::picture(w, "iconBg", card, Vec2(0, 75), Vec2(150, 150), Color::white(), MenuKit::disc(hex("3E3658"), hex("5A5078")));
     MenuKit::picture(w, "icon", card, Vec2(0, 75), Vec2(130, 130), Color::white());
     MenuKit::text(w, "txtName", card, Vec2(0, -25), Vec2(240, 56), "", 36, Palette::ink());
-    MenuKit::text(w, "txtInfo", card, Vec2(0, -90), Vec2(230, 70), "", 30, hex("D8E8FF"));
+    MenuKit::text(w, "txtInfo", card, Vec2(0, -90), Vec2(236, 80), "", 36, hex("D8E8FF"));
     GameObject* row = MenuKit::node(w, "plStars", card, Vec2(0.5f), Vec2(0, -150), Vec2(230, 40));
     const eng::Prefab star = starTemplate();
     for (int i = 0; i < stars; ++i) {
@@ -122,8 +122,8 @@ GameObject* buildBlessingPanels(World& w, GameObject* parent, Vec2 anchor, Vec2 
         p->GetComponent<eng::Image>()->raycastTarget = false;
         MenuKit::text(w, "txtDivineTitle", p, Vec2(0, 28), Vec2(280, 50), PanelPropDivine::blessingName(kinds[i]), 36,
                       Palette::gold());
-        MenuKit::text(w, "txtShengyu", p, Vec2(-70, -28), Vec2(120, 44), "剩余", 30, Palette::ink());
-        MenuKit::text(w, "txtCount", p, Vec2(50, -28), Vec2(160, 44), "", 32, hex("9CFFB0"));
+        MenuKit::text(w, "txtShengyu", p, Vec2(-70, -28), Vec2(120, 46), "剩余", 36, Palette::ink());
+        MenuKit::text(w, "txtCount", p, Vec2(50, -28), Vec2(160, 46), "", 36, hex("9CFFB0"));
         p->AddComponent<PanelPropDivine>()->timeType = kinds[i];
     }
     return row;

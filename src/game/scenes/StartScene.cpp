@@ -79,12 +79,12 @@ void buildStartScene(eng::World& w) {
 
     eng::Button* start = MenuKit::button(w, "btnStartGame", screen, Vec2(0), Vec2(480, 140), "开始游戏", Palette::red(), 54);
     start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(0.5f, 0));
-    start->transform().setLocalPosition(Vec3(0, 200, 0));
-    MenuKit::text(w, "txtHealth", screen, Vec2(0), Vec2(1000, 120),
-                  "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", 30,
+    start->transform().setLocalPosition(Vec3(0, 230, 0));
+    MenuKit::text(w, "txtHealth", screen, Vec2(0), Vec2(1064, 120),
+                  "抵制不良游戏，拒绝盗版游戏。注意自我保护，谨防受骗上当。\n适度游戏益脑，沉迷游戏伤身。合理安排时间，享受健康生活。", 36,
                   withAlpha(Palette::ink(), 0.6f))
         ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(0.5f, 0));
-    screen->Find("txtHealth")->transform().setLocalPosition(Vec3(0, 80, 0));
+    screen->Find("txtHealth")->transform().setLocalPosition(Vec3(0, 84, 0));
 
     screen->AddComponent<LoadingScene>();
     w.CreateGameObject("ld")->AddComponent<ld>();

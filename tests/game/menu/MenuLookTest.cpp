@@ -38,5 +38,19 @@ TEST_F(MenuLook, PanelsOfTheMenuUseTheEvenFace) {
     }
 }
 
+// Below 36 design pixels (18 on a 540-wide phone window) a Chinese label blurs into a smudge.
+TEST_F(MenuLook, NoMenuTextIsSmallerThanThirtySixPixels) {
+    for (const char* scene : {"start", "main"}) {
+        start(scene);
+        int seen = 0;
+        for (const auto& o : world->allObjects())
+            if (const auto* t = o->GetComponent<eng::Text>()) {
+                ++seen;
+                EXPECT_GE(t->fontSize, 36) << scene << ": " << o->name() << " \"" << t->text() << "\"";
+            }
+        EXPECT_GT(seen, 4) << scene;
+    }
+}
+
 }  // namespace
 }  // namespace menu_test
