@@ -35,6 +35,9 @@ float value() {
     return float(double(x) / double((1u << 24) - 1));
 }
 
-void seed(std::uint64_t s) { generator().seed(s); }
+void seed(std::uint64_t s) {
+    generator().seed(s);
+    detail::lookState = s ^ 0x2545F4914F6CDD1Dull;
+}
 
 }  // namespace eng::Random

@@ -13,17 +13,44 @@ namespace eng {
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
+float look() { return Random::lookValue(); }
+float lookRange(float lo, float hi) { return lo + (hi - lo) * look(); }
+
+// A uniform direction: a point of the unit disc picked by rejection lifted onto the sphere
+// (Marsaglia), which needs no sine or cosine.
 Vec3 randomUnit() {
-    const float z = Random::Range(-1.0f, 1.0f);
-    const float phi = Random::Range(0.0f, 2 * kPi);
-    const float r = std::sqrt(std::max(0.0f, 1 - z * z));
-    return {r * std::cos(phi), r * std::sin(phi), z};
+    for (;;) {
+        const float x = lookRange(-1, 1), y = lookRange(-1, 1);
+        const float s = x * x + y * y;
+        if (s >= 1 || s < 1e-12f) continue;
+        const float k = 2 * std::sqrt(1 - s);
+        return {x * k, y * k, 1 - 2 * s};
+    }
+}
+
+// A uniform point of the unit ball, not too near its centre to have a direction.
+Vec3 randomInBall() {
+    for (;;) {
+        const Vec3 p(lookRange(-1, 1), lookRange(-1, 1), lookRange(-1, 1));
+        const float s = glm::dot(p, p);
+        if (s <= 1 && s > 1e-12f) return p;
+    }
+}
+
+// A uniform direction in the plane, as (cos, sin) of a uniform angle.
+Vec2 randomCircle() {
+    for (;;) {
+        const float x = lookRange(-1, 1), y = lookRange(-1, 1);
+        const float s = x * x + y * y;
+        if (s >= 1 || s < 1e-12f) continue;
+        return Vec2(x, y) / std::sqrt(s);
+    }
 }
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 }  // namespace
 
-float RandomRange::pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
+float RandomRange::pick() const { return min == max ? min : lookRange(std::min(min, max), std::max(min, max)); }
 
 template <class Visit>
 bool ParticleSystem::forEachChildSystem(Visit&& visit) const {
@@ -89,17 +116,20 @@ void ParticleSystem::spawn(const Mat4* toWorld, const Quat& rotation) {
     case ParticleShape::Point:
         dir = randomUnit();
         break;
-    case ParticleShape::Sphere:
-        dir = randomUnit();
-        localPos = dir * (radius * std::cbrt(Random::value()));
+    case ParticleShape::Sphere: {
+        // A uniform point of the ball, leaving straight outwards.
+        const Vec3 q = randomInBall();
+        dir = q / std::sqrt(glm::dot(q, q));
+        localPos = q * radius;
         break;
+    }
     case ParticleShape::Cone: {
         // Uniform over the disc; a particle at the rim leaves at the full cone angle.
-        const float rr = std::sqrt(Random::value());
-        const float phi = Random::Range(0.0f, 2 * kPi);
-        const Vec3 radial(std::cos(phi), 0, std::sin(phi));
+        const float rr = std::sqrt(look());
+        const Vec2 c = randomCircle();
+        const Vec3 radial(c.x, 0, c.y);
         localPos = radial * (rr * radius);
-        const float tilt = glm::radians(angle) * (radius > 0 ? rr : Random::value());
+        const float tilt = glm::radians(angle) * (radius > 0 ? rr : look());
         dir = Vec3(0, 1, 0) * std::cos(tilt) + radial * std::sin(tilt);
         break;
     }
@@ -116,7 +146,7 @@ void ParticleSystem::spawn(const Mat4* toWorld, const Quat& rotation) {
     p.size = startSize.pick();
     p.rotation = startRotation.pick();
     if (randomBetweenColors) {
-        const float k = Random::value();
+        const float k = look();
         p.color = {lerp(startColor.r, startColor2.r, k), lerp(startColor.g, startColor2.g, k),
                    lerp(startColor.b, startColor2.b, k), lerp(startColor.a, startColor2.a, k)};
     } else {
@@ -148,13 +178,22 @@ void ParticleSystem::emitBetween(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
+    // One pass that moves the living and closes the gaps of the dead, in order (the draw order).
+    const Vec3 dv = gravity * dt;
+    const bool falls = gravity != Vec3(0);
+    const bool drags = drag > 0;
+    const float keep = std::max(0.0f, 1 - drag * dt);
+    Particle* out = particles_.data();
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity += gravity * dt;
-        if (drag > 0) p.velocity *= std::max(0.0f, 1 - drag * dt);
+        if (p.age >= p.lifetime) continue;
+        if (falls) p.velocity += dv;
+        if (drags) p.velocity *= keep;
         p.position += p.velocity * dt;
+        if (out != &p) *out = p;
+        ++out;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.resize(size_t(out - particles_.data()));
 
     if (!playing_) return;
     const float before = time_;
@@ -191,6 +230,10 @@ void ParticleSystem::OnDisable() {
     particles_.clear();
 }
 
-void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
+void ParticleSystem::Update() {
+    // Most pooled effects sit finished between uses.
+    if (!playing_ && particles_.empty()) return;
+    Simulate(world().time().deltaTime);
+}
 
 }  // namespace eng

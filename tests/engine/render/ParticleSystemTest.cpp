@@ -214,3 +214,39 @@ TEST_F(ParticleSystemTest, MotionShapeAndLookOverLife) {
         EXPECT_GE(glm::dot(q.position - Vec3(10, 0, 0), q.velocity), -1e-4f) << "moving outwards";
     }
 }
+
+TEST_F(ParticleSystemTest, ParticlesDrawFromTheirOwnStreamAndSeedingRepeatsThem) {
+    auto drawsOfTheRules = [](int n) {
+        std::vector<int> out;
+        for (int i = 0; i < n; ++i) out.push_back(Random::Range(0, 1000000));
+        return out;
+    };
+    auto positions = [](ParticleSystem& ps) {
+        std::vector<Vec3> out;
+        for (const Particle& p : ps.particles()) out.push_back(p.position);
+        return out;
+    };
+    auto* ps = burstEffect(w, "fx", 0, 1.0f);
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = 1;
+
+    Random::seed(3);
+    const std::vector<int> quiet = drawsOfTheRules(5);
+    Random::seed(3);
+    ps->Emit(200);
+    const std::vector<Vec3> first = positions(*ps);
+    EXPECT_EQ(drawsOfTheRules(5), quiet) << "two hundred particles left the game's draws as they were";
+
+    ps->Clear();
+    Random::seed(3);
+    ps->Emit(200);
+    EXPECT_EQ(positions(*ps), first) << "the same seed, the same particles";
+    ps->Clear();
+    ps->Emit(200);
+    EXPECT_NE(positions(*ps), first) << "the stream moves on";
+
+    // Spread over the whole ball: every octant gets its share of 200 uniform points.
+    int octants[8] = {};
+    for (const Vec3& p : first) ++octants[(p.x > 0) + 2 * (p.y > 0) + 4 * (p.z > 0)];
+    for (int n : octants) EXPECT_GT(n, 10);
+}
