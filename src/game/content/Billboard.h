@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 // Keeps its object turned the way the main camera looks, so that a quad on it (which faces
 // -z) always shows its face: soft glows, flashes and halos drawn as pictures.
@@ -10,4 +11,11 @@ public:
 
 private:
     void face();
+
+    // What the last turn was worked out from: while the camera, the parent and the object's own
+    // turn stay as they were (most frames of a fight), there is nothing to do.
+    bool faced_ = false;
+    eng::Quat camera_{1, 0, 0, 0};
+    eng::Quat parent_{1, 0, 0, 0};
+    eng::Quat local_{1, 0, 0, 0};
 };

@@ -17,4 +17,9 @@ public:
 private:
     eng::Vec3 rest_{0, 0, 0};
     float time_ = 0;
+    // The turn of one frame, kept while the frame time and the speed stay the same (a fixed
+    // step makes every frame alike): it costs a sine and a cosine to make.
+    eng::Quat step_{1, 0, 0, 0};
+    float stepDt_ = -1;
+    eng::Vec3 stepDegrees_{0, 0, 0};
 };

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/content/Billboard.h"
+#include "game/content/Turntable.h"
+
+using eng::Quat;
+using eng::Vec3;
+
+namespace {
+// Whether a and b are the same turn (q and -q are).
+bool sameTurn(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
+}  // namespace
+
+// A billboard faces the camera whatever turned last: the camera, its parent, or somebody
+// setting its own rotation; and it stays put while nothing turns.
+TEST(Billboards, FaceTheCameraAfterEveryKindOfTurn) {
+    eng::World w;
+    eng::GameObject* cam = nullptr;
+    eng::GameObject* parent = nullptr;
+    eng::GameObject* glow = nullptr;
+    {
+        eng::World::BuildScope scope(w);
+        cam = w.CreateGameObject("camera");
+        cam->AddComponent<eng::Camera>();
+        cam->transform().setEulerAngles(Vec3(50, 0, 0));
+        parent = w.CreateGameObject("orb");
+        parent->transform().setEulerAngles(Vec3(0, 30, 0));
+        glow = w.CreateGameObject("glow", parent);
+        glow->AddComponent<Billboard>();
+    }
+    auto faces = [&] { return sameTurn(glow->transform().rotation(), cam->transform().rotation()); };
+    w.step(1 / 60.0f);
+    EXPECT_TRUE(faces());
+    const Quat still = glow->transform().localRotation();
+    w.step(1 / 60.0f);
+    EXPECT_EQ(glow->transform().localRotation(), still);
+
+    struct Turn {
+        const char* what;
+        std::function<void()> apply;
+    } turns[] = {
+        {"the camera", [&] { cam->transform().setEulerAngles(Vec3(35, 10, 0)); }},
+        {"the parent", [&] { parent->transform().setEulerAngles(Vec3(0, -80, 15)); }},
+        {"its own rotation", [&] { glow->transform().setLocalEulerAngles(Vec3(0, 0, 90)); }},
+        {"a new parent", [&] { glow->transform().SetParent(cam, false); }},
+    };
+    for (const Turn& t : turns) {
+        t.apply();
+        w.step(1 / 60.0f);
+        EXPECT_TRUE(faces()) << "after turning " << t.what;
+    }
+}
+
+// A turntable turns by its speed times the time passed, with steady and with changing frames
+// and speeds, and bobs about where it started.
+TEST(Turntables, TurnByTheTimePassedAndBobAboutTheirRest) {
+    eng::World w;
+    eng::GameObject* o = nullptr;
+    Turntable* spin = nullptr;
+    {
+        eng::World::BuildScope scope(w);
+        o = w.CreateGameObject("ring");
+        o->transform().setLocalPosition(Vec3(1, 2, 3));
+        spin = o->AddComponent<Turntable>();
+        spin->degreesPerSecond = Vec3(0, 90, 0);
+        spin->bobHeight = 0.5f;
+        spin->bobSeconds = 2;
+    }
+    auto yaw = [&] { return o->transform().localRotation(); };
+    w.step(0.25f);  // half a second at 90 degrees a second
+    w.step(0.25f);
+    EXPECT_TRUE(sameTurn(yaw(), eng::quatFromEuler(Vec3(0, 45, 0))));
+    EXPECT_NEAR(o->transform().localPosition().y, 2 + 0.5f, 1e-4f) << "a quarter of a bob: at the top";
+    for (float dt : {0.25f, 0.25f, 0.1f, 0.3f, 0.1f}) w.step(dt);  // one second more, frames of all lengths
+    EXPECT_TRUE(sameTurn(yaw(), eng::quatFromEuler(Vec3(0, 135, 0))));
+    EXPECT_NEAR(o->transform().localPosition().y, 2 - 0.5f, 1e-4f) << "three quarters: at the bottom";
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 1);
+
+    spin->degreesPerSecond = Vec3(0, 0, 180);  // a new speed is heeded at once
+    w.step(0.25f);
+    w.step(0.25f);
+    EXPECT_TRUE(sameTurn(yaw(), eng::quatFromEuler(Vec3(0, 135, 0)) * eng::quatFromEuler(Vec3(0, 0, 90))));
+    spin->degreesPerSecond = Vec3(0);
+    const Quat held = yaw();
+    w.step(0.25f);
+    EXPECT_EQ(yaw(), held) << "no speed, no turn";
+}
