@@ -148,10 +148,10 @@ Prefab MenuModels::chest() {
                 if (n < 0.3f) shake = std::sin(n * 90.0f) * (1 - n / 0.3f);
                 const float t = std::clamp((n - 0.25f) / 0.75f, 0.0f, 1.0f);
                 const float back = 1 + 2.2f * (t - 1) * (t - 1) * (t - 1) + 1.2f * (t - 1) * (t - 1);
-                angle = -115.0f * std::clamp(back, 0.0f, 1.15f);
+                angle = 115.0f * std::clamp(back, 0.0f, 1.15f);
                 light01 = t;
             } else if (s == "open") {
-                angle = -115.0f;
+                angle = 115.0f;
                 light01 = 0.85f + 0.15f * std::sin(a.phase() * 6.2831853f);
             } else {
                 boxT->setLocalPosition(Vec3(0, 0.02f * std::abs(std::sin(a.phase() * 6.2831853f)), 0));

@@ -16,6 +16,7 @@
 #include "game/foundation/PlayerStorage.h"
 #include "game/foundation/TimeTool.h"
 #include "game/foundation/UIProp.h"
+#include "game/menu/ChestShow.h"
 #include "game/menu/HostMessage.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/PlatformSwitch.h"
@@ -113,7 +114,9 @@ void MainUI::openChestOverlay() {
     if (!PanelOpenBox) return;
     PanelOpenBox->SetActive(true);
     if (eng::GameObject* bg = MenuKit::descendant(PanelOpenBox, "bg")) panelOpenBoxBg = bg->GetComponent<eng::Image>();
-    if (panelOpenBoxBg) {
+    if (auto* show = PanelOpenBox->GetComponent<ChestShow>()) {
+        show->fadeIn(overlayFadeSeconds);
+    } else if (panelOpenBoxBg) {
         panelOpenBoxBg->color = eng::Color(0, 0, 0, 0);
         eng::DOFade(*panelOpenBoxBg, 0.9f, overlayFadeSeconds);
     }

@@ -14,11 +14,17 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/MeshBuilder.h"
 #include "game/content/ContentCatalog.h"
+#include "game/content/ModelKit.h"
 #include "game/content/DivinationPictures.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PassData.h"
 #include "game/foundation/UIProp.h"
+#include "game/menu/ChestShow.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/PanelChouQian.h"
@@ -157,10 +163,44 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
 
 // ---------------------------------------------------------------- chest overlay
 
-GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui) {
+// The overlay's chest is the 3D model, held before the camera above the offer card, turned a
+// little to show its lid; the veil behind it darkens the shrine (see ChestShow).
+ChestShow* buildChestShow(World& w, GameObject* overlay, const Stages& stages, GameObject* menu) {
+    auto* show = overlay->AddComponent<ChestShow>();
+    if (!stages.camera) {
+        show->stage(nullptr, nullptr, menu);
+        return show;
+    }
+    // A small chest near the camera, so that everything of the shrine, down to the path at the
+    // screen's foot, lies behind the veil. Particles do not follow the scale: they are scaled here.
+    constexpr float scale = 0.2f;
+    GameObject* chest = ContentCatalog::chest()(w, stages.camera);
+    chest->transform().setLocalPosition(Vec3(0.02f, 0.27f, 1.15f));
+    chest->transform().setLocalEulerAngles(Vec3(14, -24, 0));
+    chest->transform().setLocalScale(Vec3(scale));
+    for (eng::ParticleSystem* p : chest->GetComponentsInChildren<eng::ParticleSystem>(true)) {
+        for (eng::RandomRange* r : {&p->startSpeed, &p->startSize}) {
+            r->min *= scale;
+            r->max *= scale;
+        }
+        p->gravity = p->gravity * scale;
+        p->radius *= scale;
+    }
+    if (auto* camera = stages.camera->GetComponent<eng::Camera>()) camera->nearClipPlane = 0.05f;
+    auto veilMaterial = eng::Material::create(eng::ShaderKind::Transparent, Color(0, 0, 0, 0));
+    GameObject* veil = ModelKit::meshObject(w, "chestVeil", stages.camera, ModelKit::share(eng::MeshBuilder::quad(6, 6), false),
+                                      veilMaterial, Vec3(0, 0, 1.6f));
+    chest->SetActive(false);
+    veil->SetActive(false);
+    show->stage(chest, veil, menu);
+    return show;
+}
+
+GameObject* buildOpenBox(World& w, GameObject* canvas, MainUI* ui, const Stages& stages) {
     GameObject* overlay = MenuKit::stretched(w, "PanelOpenBox", canvas);
+    // Clear: it only keeps presses from the menu; the darkening is the 3D veil's.
     MenuKit::image(MenuKit::stretched(w, "bg", overlay), Color(0, 0, 0, 0), nullptr, true);
-    ui->animtor = buildUiChest(w, overlay, Vec2(0, 560), 1.2f);
+    ui->animtor = buildChestShow(w, overlay, stages, ui->gameObject())->animator();
 
     GameObject* card = MenuKit::node(w, "panelProp", overlay, kCentre, Vec2(0, -220), Vec2(760, 820));
     eng::Image* cardBg = MenuKit::image(MenuKit::stretched(w, "propBg", card), Color::white(),
@@ -483,7 +523,7 @@ Screens buildScreens(World& w, GameObject* canvas, const Stages& stages, int lot
     Screens s;
     MainUI* ui = nullptr;
     s.menu = buildMenu(w, canvas, ui);
-    s.openBox = buildOpenBox(w, canvas, ui);
+    s.openBox = buildOpenBox(w, canvas, ui, stages);
     s.level = buildLevel(w, canvas, stages);
     s.divine = buildDivine(w, canvas, stages, s.menu, lotCount);
     s.rank = buildRank(w, canvas);
