@@ -216,7 +216,14 @@ void World::runPendingStarts() {
 
 void World::runUpdates() {
     const size_t n = updaters_.size();
+    // Most of this pass is waiting for components and their objects to arrive from memory
+    // (pooled bullets and effects sit switched off in the list): ask for them a few turns ahead.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(updaters_[i + 2 * kAhead]);
+        if (i + kAhead < n)
+            if (const Behaviour* ahead = updaters_[i + kAhead]; ahead && ahead->owner_)
+                __builtin_prefetch(&ahead->owner_->activeInHierarchy_);
         Behaviour* b = updaters_[i];
         if (!b || !b->started_ || !runnable(b->owner_, b->enabled_, b->destroyRequested_)) continue;
         b->Update();
