@@ -80,6 +80,12 @@ void MainUI::setTitleInfo() {
                 const int t = PlayerStorage::Instance().getTitle();
                 if (t >= 0 && size_t(t) < titleList.size()) image->sprite = titleList[size_t(t)];
             }
+    // The badge's own characters are small at its size on the menu; the ribbon names it.
+    if (eng::Text* name = textAt("txtTitleName")) {
+        const int t = PlayerStorage::Instance().getTitle();
+        const auto& titles = DataManager::Instance().titleList;
+        name->setText(t >= 0 && size_t(t) < titles.size() ? titles[size_t(t)].titleName : std::string());
+    }
     if (eng::GameObject* info = child("levelInfo"))
         if (eng::GameObject* line = info->Find("txtLevel"))
             if (auto* text = line->GetComponent<eng::Text>()) {

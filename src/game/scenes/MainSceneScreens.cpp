@@ -78,12 +78,18 @@ eng::Text* heading(World& w, GameObject* parent, Vec2 position, const std::strin
 GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     GameObject* menu = MenuKit::stretched(w, "MainUI", canvas);
 
-    GameObject* avatar = MenuKit::node(w, "avator", menu, kTopLeft, Vec2(120, -140), Vec2(170, 170));
+    // The best title: its badge large enough to make out, its name on a ribbon below.
+    GameObject* avatar = MenuKit::node(w, "avator", menu, kTopLeft, Vec2(140, -140), Vec2(230, 230));
     MenuKit::image(avatar, Color::white(), MenuKit::disc(hex("2A2440"), Palette::panelEdge(), 128));
-    MenuKit::picture(w, "title", avatar, Vec2(0), Vec2(140, 140), Color::white());
+    MenuKit::picture(w, "title", avatar, Vec2(0, 4), Vec2(240, 240), Color::white());
+    GameObject* ribbon = MenuKit::node(w, "titleRibbon", avatar, kCentre, Vec2(0, -118), Vec2(190, 62));
+    eng::Image* ribbonFace = MenuKit::image(ribbon, Color::white(), MenuKit::rounded(Palette::red(), Palette::panelEdge(), 64, 24));
+    ribbonFace->type = eng::ImageType::Sliced;
+    ribbonFace->border = {22, 22, 22, 22};
+    MenuKit::text(w, "txtTitleName", ribbon, Vec2(0, 2), Vec2(180, 56), "", 44, Palette::gold());
     GameObject* info = MenuKit::panel(w, "levelInfo", menu, Vec2(0), Vec2(520, 100));
     info->GetComponent<eng::UIRect>()->setAnchor(kTopLeft);
-    info->transform().setLocalPosition(Vec3(480, -140, 0));
+    info->transform().setLocalPosition(Vec3(540, -140, 0));
     info->GetComponent<eng::Image>()->raycastTarget = false;
     MenuKit::text(w, "txtLevel", info, Vec2(0), Vec2(500, 90), "正在挑战第一层", 44, Palette::gold());
     GameObject* logo = MenuKit::node(w, "logo", menu, kTop, Vec2(0, -335), Vec2(560, 280));
@@ -97,9 +103,9 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* share = roundButton(w, "btnShare", menu, kTopRight, Vec2(-100, -530), "享", "分享", Palette::jade());
     eng::Button* more = roundButton(w, "btnMoreGame", menu, kTopRight, Vec2(-100, -720), "游", "更多游戏", hex("3E6FD8"));
     // Left column.
-    eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -380), "签", "求签", Palette::red());
+    eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -420), "签", "求签", Palette::red());
     MenuKit::text(w, "txtDivineCount", qifu->gameObject(), Vec2(0, -108), Vec2(220, 46), "获得奖励", 36, hex("9CFFB0"));
-    eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -650), "桌", "添加桌面", hex("8E44AD"));
+    eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -700), "桌", "添加桌面", hex("8E44AD"));
     GameObject* badge = MenuKit::node(w, "txtDesktop", desktop->gameObject(), kCentre, Vec2(52, 72), Vec2(126, 50));
     MenuKit::image(badge, Color::white(), MenuKit::rounded(hex("E74C3C"), hex("FFD0C0"), 48, 20))->type = eng::ImageType::Sliced;
     badge->AddComponent<eng::Text>();
@@ -109,8 +115,8 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
         t->fontSize = 36;
         t->color = Palette::ink();
     }
-    eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -880), "到", "签到", hex("C0703A"));
-    eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1110), "12+", "适龄提示", hex("2E8B57"));
+    eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -930), "到", "签到", hex("C0703A"));
+    eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1150), "12+", "适龄提示", hex("2E8B57"));
     cadpa->gameObject()->Find("Glyph")->GetComponent<eng::Text>()->fontSize = 44;
 
     // The held props.

@@ -32,6 +32,7 @@ TEST_F(MainMenu, TheFloorLineNamesTheNextFloorToFight) {
     eng::KeyValueStore::shared().SetInt(PlayerStorage::PLAYER_MAX_TITLE, 5);
     start("main");
     EXPECT_EQ(component<eng::Image>("avator/title")->sprite, MainUI::instance->titleList[5]);
+    EXPECT_EQ(text("avator/titleRibbon/txtTitleName"), "炼虚") << "the ribbon names the badge's title";
 }
 
 TEST_F(MainMenu, TheDivinationButtonCountsTheCooldownDown) {
