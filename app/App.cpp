@@ -8,6 +8,7 @@
 
 #include "app/BattleLaunch.h"
 #include "app/DemoScene.h"
+#include "app/FrameStats.h"
 #include "app/GameWindow.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -134,6 +135,7 @@ int App::run() {
             say(error.empty() ? "the window could not be opened" : error);
             return 1;
         }
+        window->renderer().setMultisampling(options_.msaa);
     }
     AudioScope audio(options_.headless);
     eng::World world;
@@ -214,6 +216,7 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
     startScene(world, scene);
 
     bool shotTaken = false;
+    FrameStats stats;
     Clock::time_point last = Clock::now();
     Clock::time_point drawn = last - kScriptDrawInterval;
     while (!world.quitRequested() && !boundReached(world)) {
@@ -224,15 +227,17 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
         // A script steps the window as it steps headless, a fixed step a frame as fast as
         // frames are drawn, so that it sees the same game at the same game time on any machine.
         // The first frame has no previous one to measure against.
+        const double sinceLast = std::chrono::duration<double>(frameStart - last).count();
         const float dt = script_ ? kFixedStep
-                         : world.time().frameCount == 0
-                             ? 1.0f / float(target > 0 ? target : 60)
-                             : std::chrono::duration<float>(frameStart - last).count();
+                         : world.time().frameCount == 0 ? 1.0f / float(target > 0 ? target : 60)
+                                                        : float(sinceLast);
         last = frameStart;
         const bool draw = drawsFrame(script_.get(), options_, frameStart - drawn);
         if (draw) drawn = frameStart;
         world.setRenderer(draw ? &window.renderer() : nullptr);
         world.step(dt);  // renders and shows the frame
+        if (options_.reportFps && world.time().frameCount > 1)
+            stats.add(sinceLast, std::chrono::duration<double>(Clock::now() - frameStart).count());
 
         if (!options_.screenshotPath.empty() && world.time().time + 1e-6 >= options_.afterSeconds) {
             if (!window.renderer().screenshot(options_.screenshotPath)) {
@@ -246,6 +251,7 @@ int App::runWindow(eng::World& world, GameWindow& window, const std::string& sce
             std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                            std::chrono::duration<double>(1.0 / target)));
     }
+    if (options_.reportFps) say(stats.summary());
     return finish(world, shotTaken);
 }
 

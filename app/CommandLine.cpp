@@ -47,6 +47,18 @@ std::string applyWindow(Options& o, std::string_view v) {
     return {};
 }
 
+std::string applyMsaa(Options& o, std::string_view v) {
+    if (v == "auto") {
+        o.msaa = -1;
+        return {};
+    }
+    const auto n = Numbers::parseInteger(v);
+    if (!n || (*n != 0 && *n != 2 && *n != 4 && *n != 8))
+        return "expects 0, 2, 4, 8 or auto, not '" + std::string(v) + "'";
+    o.msaa = int(*n);
+    return {};
+}
+
 std::string applySeed(Options& o, std::string_view v) {
     const auto n = Numbers::parseInteger(v);
     if (!n || *n < 0) return "expects a whole number (0 or more), not '" + std::string(v) + "'";
@@ -121,10 +133,14 @@ const std::vector<CommandLine::Row>& CommandLine::rows() {
         {"--data", "DIR", "read the data tables from DIR (default: the source tree's data, else ./data)", text(&Options::dataDir)},
         {"--seed", "N", "seed the random numbers for a reproducible run", applySeed},
         {"--window", "WxH", "window size in pixels (default 540x960)", applyWindow},
+        {"--msaa", "N", "samples per pixel smoothing the edges: 0 (off), 2, 4, 8 or auto (default: 4, off on a software rasteriser)",
+         applyMsaa},
         {"--scene", "NAME", "start in the scene NAME instead of the start scene", text(&Options::scene)},
         {"--frames", "N", "stop after N frames", applyFrames},
         {"--max-seconds", "S", "stop after S seconds of game time", applyMaxSeconds},
         {"--quiet", "", "drop information lines from the log", flag(&Options::quiet)},
+        {"--fps", "", "at the end of a window run, print the frame rate, the slowest frames and the work a frame",
+         flag(&Options::reportFps)},
         {"--platform", "NAME", "editor (default: adverts and the desktop shortcut succeed at once) or device (as on a phone)",
          [](Options& o, std::string_view v) {
              if (v != "editor" && v != "device") return "expects editor or device, not '" + std::string(v) + "'";

@@ -14,10 +14,12 @@ struct Options {
     std::optional<std::uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
+    int msaa = -1;                // samples per pixel; -1: 4, or none on a software rasteriser
     std::string scene;            // empty: the game's start scene
     std::optional<long long> maxFrames;
     std::optional<double> maxSeconds;  // game time
     bool quiet = false;
+    bool reportFps = false;       // a window run prints how steadily it drew when it ends
     std::string platform = "editor";  // "editor": adverts and shortcuts answer at once; "device": as on a phone
     bool checkData = false;       // validate the data tables and exit
     std::string checkDataDir;     // empty: the data folder

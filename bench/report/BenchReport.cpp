@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
         {"BM_BuildBattleScene", "battle scene build", "ms", "%.1f ms"},
         {"BM_ColdStartToLoadingScreen/iterations:10/manual_time", "cold start to the loading screen", "ms", "%.0f ms"},
         {"BM_ColdStartToMainMenu/iterations:5/manual_time", "cold start to \"main\", less the 4 s wait", "ms", "%.0f ms"},
-        {"BM_ClearAndPresent/real_time", "window frame that clears and presents", "ms", "%.2f ms"},
+        {"BM_ClearAndPresent/1080/1920/real_time", "window frame that clears and presents, 1080x1920", "ms", "%.2f ms"},
+        {"BM_ClearAndPresent/540/960/real_time", "window frame that clears and presents, 540x960", "ms", "%.2f ms"},
     };
     for (const Info& i : infos) {
         const json* b = find(results, i.name);
@@ -175,17 +176,22 @@ int main(int argc, char** argv) {
         else
             rows.push_back(missing(i.figure, "-", b));
     }
-    for (const char* name : {"BM_PeakBattleDraw/real_time", "BM_PeakBattleFrameInWindow/real_time"}) {
-        const std::string figure = std::string(name).find("Draw") != std::string::npos
-                                       ? "busiest battle drawn, 1080x1920 (x clear+present)"
-                                       : "busiest battle frame in the window (x clear+present)";
-        const json* b = find(results, name);
-        if (b && !failed(b))
-            rows.push_back({figure,
-                            format("%.1f x", number(b, "ratio").value_or(NAN)) + format(" (%.1f ms)", *timeIn(b, "ms")),
-                            "-", Row::Verdict::Info});
-        else
-            rows.push_back(missing(figure, "-", b));
+    for (const char* size : {"1080/1920", "540/960"}) {
+        const std::string shown = std::string(size).replace(std::string(size).find('/'), 1, "x");
+        for (const char* kind : {"BM_PeakBattleDraw/", "BM_PeakBattleFrameInWindow/"}) {
+            const std::string name = std::string(kind) + size + "/real_time";
+            const bool drawOnly = std::string(kind).find("Draw") != std::string::npos;
+            const std::string figure = drawOnly ? "busiest battle drawn, " + shown + " (x clear+present)"
+                                                : "busiest battle frame in the window, " + shown + " (x clear+present)";
+            const json* b = find(results, name);
+            if (b && !failed(b)) {
+                std::string measured = format("%.1f x", number(b, "ratio").value_or(NAN)) + format(" (%.1f ms", *timeIn(b, "ms"));
+                if (!drawOnly) measured += format(", %.0f fps", number(b, "fps").value_or(NAN));
+                rows.push_back({figure, measured + ")", "-", Row::Verdict::Info});
+            } else {
+                rows.push_back(missing(figure, "-", b));
+            }
+        }
     }
 
     size_t w0 = 6, w1 = 8, w2 = 6;

@@ -24,6 +24,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.seed);
     EXPECT_EQ(o.windowWidth, 540);
     EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(o.msaa, -1);
     EXPECT_TRUE(o.scene.empty());
     EXPECT_FALSE(o.maxFrames);
     EXPECT_FALSE(o.maxSeconds);
@@ -34,7 +35,7 @@ TEST(CommandLine, ReadsEveryOption) {
     const std::string data = std::filesystem::temp_directory_path().string();
     const auto r = parse({"--headless", "--script", "s.txt", "--screenshot=shot.png", "--after", "2.5", "--save",
                           "/tmp/x.sqlite", "--data", data, "--seed", "42", "--window", "320x240", "--scene", "main",
-                          "--frames", "10", "--max-seconds", "3", "--quiet"});
+                          "--frames", "10", "--max-seconds", "3", "--quiet", "--fps"});
     ASSERT_EQ(r.outcome, Outcome::Run) << r.message;
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -53,6 +54,19 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(o.maxSeconds);
     EXPECT_DOUBLE_EQ(*o.maxSeconds, 3.0);
     EXPECT_TRUE(o.quiet);
+    EXPECT_TRUE(o.reportFps);
+}
+
+TEST(CommandLine, SmoothingTakesASampleCountOrAuto) {
+    const struct {
+        const char* value;
+        int samples;
+    } cases[] = {{"0", 0}, {"2", 2}, {"4", 4}, {"8", 8}, {"auto", -1}};
+    for (const auto& c : cases) {
+        const auto r = parse({"--msaa", "2", "--msaa", c.value});  // the last one holds
+        ASSERT_EQ(r.outcome, Outcome::Run) << c.value << ": " << r.message;
+        EXPECT_EQ(r.options.msaa, c.samples) << c.value;
+    }
 }
 
 TEST(CommandLine, HelpWinsWhereverItStands) {
@@ -84,6 +98,9 @@ TEST(CommandLine, BadArgumentsAreUsageErrorsNamingTheOption) {
         {{"--frames", "ten"}, "'ten'"},
         {{"--max-seconds", "0"}, "--max-seconds expects a number of seconds above 0"},
         {{"--max-seconds", "inf"}, "'inf'"},
+        {{"--msaa", "3"}, "--msaa expects 0, 2, 4, 8 or auto"},
+        {{"--msaa", "-1"}, "'-1'"},
+        {{"--msaa", "many"}, "'many'"},
     };
     for (const auto& c : cases) {
         const auto r = parse(c.args);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,70 @@ TEST_F(GLRendererTest, DissolveEatsTheSurfaceAwayAndHiddenRenderersAreNotDrawn) 
     cube->setEnabled(true);
     cube->gameObject()->SetActive(false);
     EXPECT_EQ(draw().countNotBackground(0, 0, 320, 240), 0);
+}
+
+TEST_F(GLRendererTest, CopiesOfOneLookShareADrawAndEachShowsInItsOwnPlace) {
+    // Nine cubes of one mesh: seven red ones with materials of their own but equal in value
+    // (one of them mirrored), and two green ones sharing a material.
+    auto mesh = MeshBuilder().add(MeshBuilder::box({0.6f, 0.6f, 0.6f}, Color::white())).build();
+    auto green = Material::create(ShaderKind::Unlit, Color(0.1f, 0.9f, 0.1f));
+    struct Copy {
+        Vec3 at;
+        bool isGreen;
+        bool mirrored;
+    };
+    const Copy copies[] = {{{-3, 1, 0}, false, false}, {{-2, 1, 0}, false, false}, {{-1, 1, 0}, false, false},
+                           {{0, 1, 0}, false, true},   {{1, 1, 0}, false, false},  {{2, 1, 0}, false, false},
+                           {{3, 1, 0}, false, false},  {{-1.5f, -1, 0}, true, false}, {{1.5f, -1, 0}, true, false}};
+    for (const Copy& c : copies) {
+        auto* o = world.CreateGameObject("copy");
+        o->transform().setPosition(c.at);
+        o->transform().setEulerAngles({20, 30, 0});
+        if (c.mirrored) o->transform().setLocalScale({-1, 1, 1});
+        o->AddComponent<MeshRenderer>(mesh, c.isGreen ? green : Material::create(ShaderKind::Unlit, Color(0.9f, 0.1f, 0.1f)));
+    }
+    const Frame f = draw();
+    renderer_->screenshot(picturePath("render_copies.png"));
+    // Red, red mirrored (its winding turned), green: three draws, not nine.
+    EXPECT_EQ(renderer_->lastDrawCalls(), 3);
+    for (const Copy& c : copies) {
+        const Vec3 p = camera->WorldToScreenPoint(c.at, {float(f.w), float(f.h)});
+        const int x = int(p.x), y = int(p.y);
+        ASSERT_TRUE(x >= 0 && x < f.w && y >= 0 && y < f.h) << c.at.x << "," << c.at.y;
+        const Color px = f.at(x, y);
+        if (c.isGreen)
+            EXPECT_GT(px.g, px.r + 0.5f) << "green copy at " << c.at.x << "," << c.at.y;
+        else
+            EXPECT_GT(px.r, px.g + 0.5f) << "red copy at " << c.at.x << "," << c.at.y << (c.mirrored ? " (mirrored)" : "");
+    }
+}
+
+TEST_F(GLRendererTest, SmoothingCanBeAskedForOrLeftToTheDriver) {
+    addCube(Color(0.9f, 0.5f, 0.2f));
+    renderer_->setMultisampling(0);
+    EXPECT_FALSE(draw().isBackground(160, 120));
+    EXPECT_EQ(renderer_->multisampling(), 0);
+    renderer_->setMultisampling(4);
+    EXPECT_FALSE(draw().isBackground(160, 120)) << "drawn again after the frame was rebuilt";
+    EXPECT_EQ(renderer_->multisampling(), 4) << "every GL 3.3 driver offers 4 samples";
+    renderer_->setMultisampling(-1);
+    draw();
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    EXPECT_EQ(renderer_->multisampling(), GLRenderer::softwareRasteriser(name ? name : "") ? 0 : 4) << name;
+}
+
+TEST(GLRendererNames, SoftwareRasterisersAreKnownByName) {
+    const struct {
+        const char* name;
+        bool cpu;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Google SwiftShader", true},
+                 {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"Mali-G78", false},
+                 {"Adreno (TM) 650", false},
+                 {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(GLRenderer::softwareRasteriser(c.name), c.cpu) << c.name;
 }
 
 TEST_F(GLRendererTest, ChineseLabelsAndParticlesShow) {

@@ -5,7 +5,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,18 +36,19 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
+// Placement per instance: many copies of one mesh and look go out in one draw.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vLocalPos;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv;
     vLocalPos = aPosition;
@@ -77,6 +80,7 @@ uniform float uEdgeWidth;
 uniform float uNoiseScale;
 out vec4 fragColor;
 
+#ifdef DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -91,18 +95,22 @@ float noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
                    mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor * texture(uMainTex, vUv);
     vec3 rgb = base.rgb;
     vec3 glow = uEmission;
     float edge = 0.0;
-    if (uDissolve > 0.0) {
+#ifdef DISSOLVE
+    {
         float n = noise(vLocalPos * uNoiseScale) * 0.65 + noise(vLocalPos * uNoiseScale * 2.7 + 5.0) * 0.35;
         if (n < uDissolve) discard;
         edge = (1.0 - clamp((n - uDissolve) / max(uEdgeWidth, 0.0001), 0.0, 1.0)) * uEdgeColor.a;
     }
-    if (uMode == 0) {
+#endif
+#ifdef LIT
+    {
         vec3 N = normalize(vNormal);
         if (!gl_FrontFacing) N = -N;
         vec3 V = normalize(uCameraPos - vWorldPos);
@@ -112,9 +120,12 @@ void main() {
         float rim = 1.0 - max(dot(N, V), 0.0);
         glow += uRimColor.rgb * uRimColor.a * pow(rim, max(uRimPower, 0.01));
     }
+#endif
     rgb += glow;
+#ifdef DISSOLVE
     // The burning edge replaces the surface, so it shows on bright and dark parts alike.
     rgb = mix(rgb, uEdgeColor.rgb * 1.6, edge);
+#endif
     if (uMode == 2) fragColor = vec4(rgb * base.a, 0.0);
     else if (uMode == 3) fragColor = vec4(rgb * base.a, base.a);
     else fragColor = vec4(rgb, 1.0);
@@ -147,10 +158,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* body, std::string& log) {
+GLuint compile(GLenum type, const char* defines, const char* body, std::string& log) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {kHeader, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {kHeader, defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -164,10 +175,10 @@ GLuint compile(GLenum type, const char* body, std::string& log) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& log) {
-    const GLuint v = compile(GL_VERTEX_SHADER, vs, log);
+GLuint link(const char* vs, const char* fs, std::string& log, const char* defines = "") {
+    const GLuint v = compile(GL_VERTEX_SHADER, defines, vs, log);
     if (!v) return 0;
-    const GLuint f = compile(GL_FRAGMENT_SHADER, fs, log);
+    const GLuint f = compile(GL_FRAGMENT_SHADER, defines, fs, log);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -190,7 +201,6 @@ GLuint link(const char* vs, const char* fs, std::string& log) {
     return p;
 }
 
-void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 void setRgb(GLint loc, const Color& c, float k = 1.0f) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 
 struct QuadVertex {
@@ -217,6 +227,31 @@ constexpr int kLabelPixels = 64;
 
 }  // namespace
 
+// What a mesh draw reads from its material, gathered once per material a frame. Draws of one
+// mesh with equal looks and the same winding go out as one instanced draw: a hundred orbs
+// are a handful of draws, not hundreds (each draw has a fixed cost in any driver).
+struct SurfaceLook {
+    int mode = 0;  // 0 lit, 1 unlit, 2 additive, 3 transparent
+    GLuint texture = 0;
+    float color[4] = {}, rim[4] = {}, emission[3] = {}, edge[4] = {};
+    float rimPower = 0, dissolve = 0, edgeWidth = 0, noiseScale = 0;
+    bool operator==(const SurfaceLook&) const = default;
+};
+
+// One copy's placement, as the vertex shader reads it per instance.
+struct Instance {
+    float model[16];
+    float normal[9];
+};
+
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    int look = 0;
+    bool mirrored = false;  // a mirroring placement turns the winding around
+    float depth = 0;
+    Instance placement{};
+};
+
 struct GLRenderer::Impl {
     explicit Impl(Window& w) : window(w) {}
     Window& window;
@@ -224,30 +259,67 @@ struct GLRenderer::Impl {
     bool ready = false;
     std::uint32_t context = 0;
 
-    GLuint meshProgram = 0, quadProgram = 0;
-    struct {
-        GLint model, viewProj, normalMatrix, mode, color, mainTex, lightDir, lightColor, ambient, cameraPos,
-            rimColor, rimPower, emission, dissolve, edgeColor, edgeWidth, noiseScale;
-    } mu{};
+    // Builds of the mesh shader, each with only the work its looks need: lighting for lit
+    // surfaces; the dissolve for surfaces being eaten away (a shader that can discard loses the
+    // early depth test, so only dissolving looks pay for it). Indexed by variant().
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProj, mode, color, mainTex, lightDir, lightColor, ambient, cameraPos, rimColor, rimPower, emission,
+            dissolve, edgeColor, edgeWidth, noiseScale;
+    };
+    MeshProgram programs[4];
+    static int variant(const SurfaceLook& l) { return (l.mode == 0 ? 1 : 0) | (l.dissolve > 0 ? 2 : 0); }
+    const MeshProgram* current = nullptr;
+    GLuint quadProgram = 0;
     struct {
         GLint viewProj, tex, additive;
     } qu{};
-    GLuint quadVao = 0, quadVbo = 0;
+    GLuint quadVao = 0, quadVbo = 0, instanceVbo = 0;
 
     int width = 0, height = 0, samples = 0;
+    int askedSamples = -1;          // -1: chosen by the driver, see requestedSamples()
+    bool softwareDriver = false;
+    int requestedSamples() const { return askedSamples >= 0 ? askedSamples : softwareDriver ? 0 : 4; }
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0, depth = 0;
     bool haveFrame = false;
     long long frames = 0;
     int drawCalls = 0;
     std::shared_ptr<Texture> dot;
+
+    // Kept between frames so that a steady frame reuses their storage.
     std::vector<QuadVertex> quad;
+    std::vector<SurfaceLook> looks;
+    std::unordered_map<const Material*, int> lookOf;
+    std::unordered_multimap<std::size_t, int> lookOfValue;
+    std::vector<MeshDraw> opaque, additive, single;
+    std::vector<Instance> instances;
+    struct Run {
+        float nearest;
+        std::size_t first, last;
+    };
+    std::vector<Run> runs;
+    struct Blended {
+        float depth;
+        const MeshRenderer* mesh = nullptr;
+        const ParticleSystem* particles = nullptr;
+    };
+    std::vector<Blended> blended;
+    std::vector<std::pair<float, const TextMesh*>> labels;
+    std::vector<const ParticleSystem*> glowingParticles;
 
     void destroyTargets();
     bool ensureTargets(int w, int h);
     GLuint target() const { return samples > 1 ? msFbo : fbo; }
     void uploadMesh(const Mesh& mesh);
-    void drawMesh(const MeshRenderer& r, const Mat4& viewProj);
+    int lookFor(const Material& m);
+    MeshDraw meshDraw(const MeshRenderer& r, float depth);
+    void useLook(const SurfaceLook& look);
+    // Draws the copies [first, first + count) of instances with one mesh and look.
+    void drawInstances(const MeshDraw& d, std::size_t first, std::size_t count);
+    // Draws a list of mesh draws, one instanced draw per run of equal mesh, look and winding.
+    void drawRuns(std::vector<MeshDraw>& draws);
+    void pushParticles(const ParticleSystem& ps, Vec3 right, Vec3 up);
     void drawQuads(GLuint texture, bool additive, const Mat4& viewProj);
     void draw3D(World& world, const Camera& cam);
 };
@@ -285,7 +357,7 @@ bool GLRenderer::Impl::ensureTargets(int w, int h) {
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(4, int(maxSamples));
+    samples = std::min(requestedSamples(), int(maxSamples));
     if (samples > 1 && !make(msFbo, msColor, msDepth, samples)) {
         // Drawn without smoothing rather than not at all.
         const GLuint rbs[2] = {msColor, msDepth};
@@ -338,47 +410,146 @@ void GLRenderer::Impl::uploadMesh(const Mesh& mesh) {
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
         offset += size_t(sizes[a]);
     }
+    // The placement columns come from the frame's instance buffer, one per copy.
+    for (GLuint a = 4; a < 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     c.count = int(idx.size());
     c.uploadedVersion = mesh.version();
 }
 
-void GLRenderer::Impl::drawMesh(const MeshRenderer& r, const Mat4& viewProj) {
-    const Mesh& mesh = *r.mesh;
-    const Material& m = *r.sharedMaterial();
-    uploadMesh(mesh);
-    if (mesh.gpu().count == 0) return;
+int GLRenderer::Impl::lookFor(const Material& m) {
+    if (auto it = lookOf.find(&m); it != lookOf.end()) return it->second;
+    SurfaceLook l;
+    l.mode = m.shader == ShaderKind::Lit ? 0 : m.shader == ShaderKind::Unlit ? 1 : m.shader == ShaderKind::Additive ? 2 : 3;
+    auto put = [](float* out, const Color& c, int n) {
+        const float v[4] = {c.r, c.g, c.b, c.a};
+        std::copy(v, v + n, out);
+    };
+    // Names as constants: a lookup then builds no string.
+    static const std::string kColor = "_Color", kRim = "_RimColor", kRimPower = "_RimPower", kEmission = "_Emission",
+                             kDissolve = "_DissolveThreshold", kEdge = "_EdgeColor", kEdgeWidth = "_EdgeWidth",
+                             kScale = "_DissolveScale", kMainTex = "_MainTex";
+    put(l.color, m.GetColor(kColor), 4);
+    put(l.rim, m.GetColor(kRim, Color::clear()), 4);
+    l.rimPower = m.GetFloat(kRimPower, 3.0f);
+    put(l.emission, m.GetColor(kEmission, Color::black()), 3);
+    l.dissolve = std::clamp(m.GetFloat(kDissolve, 0.0f), 0.0f, 1.0f);
+    put(l.edge, m.GetColor(kEdge, Color(1.0f, 0.55f, 0.1f, 1.0f)), 4);
+    l.edgeWidth = m.GetFloat(kEdgeWidth, 0.08f);
+    l.noiseScale = m.GetFloat(kScale, 4.0f);
+    const auto tex = m.GetTexture(kMainTex);
+    l.texture = tex ? GLTextures::get(*tex) : GLTextures::white();
+    // Materials equal in value (copies made per object) share one look, so their draws merge.
+    std::size_t h = std::hash<int>()(l.mode) ^ (std::size_t(l.texture) << 8);
+    for (float f : {l.color[0], l.color[1], l.color[2], l.color[3], l.rim[3], l.emission[0], l.dissolve})
+        h = h * 1099511628211ull ^ std::hash<float>()(f);
+    int index = -1;
+    for (auto [it, end] = lookOfValue.equal_range(h); it != end && index < 0; ++it)
+        if (looks[std::size_t(it->second)] == l) index = it->second;
+    if (index < 0) {
+        looks.push_back(l);
+        index = int(looks.size()) - 1;
+        lookOfValue.emplace(h, index);
+    }
+    lookOf.emplace(&m, index);
+    return index;
+}
+
+MeshDraw GLRenderer::Impl::meshDraw(const MeshRenderer& r, float depth) {
+    MeshDraw d;
+    d.mesh = r.mesh.get();
+    d.look = lookFor(*r.sharedMaterial());
+    d.depth = depth;
     const Mat4 model = r.transform().localToWorldMatrix();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(mu.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    const int mode = m.shader == ShaderKind::Lit ? 0 : m.shader == ShaderKind::Unlit ? 1
-                   : m.shader == ShaderKind::Additive ? 2 : 3;
-    glUniform1i(mu.mode, mode);
-    setColor(mu.color, m.GetColor("_Color"));
-    setColor(mu.rimColor, m.GetColor("_RimColor", Color::clear()));
-    glUniform1f(mu.rimPower, m.GetFloat("_RimPower", 3.0f));
-    setRgb(mu.emission, m.GetColor("_Emission", Color::black()));
-    glUniform1f(mu.dissolve, std::clamp(m.GetFloat("_DissolveThreshold", 0.0f), 0.0f, 1.0f));
-    setColor(mu.edgeColor, m.GetColor("_EdgeColor", Color(1.0f, 0.55f, 0.1f, 1.0f)));
-    glUniform1f(mu.edgeWidth, m.GetFloat("_EdgeWidth", 0.08f));
-    glUniform1f(mu.noiseScale, m.GetFloat("_DissolveScale", 4.0f));
+    d.mirrored = glm::determinant(glm::mat3(model)) < 0;
+    std::memcpy(d.placement.model, &model[0][0], sizeof d.placement.model);
+    std::memcpy(d.placement.normal, &normalMatrix[0][0], sizeof d.placement.normal);
+    return d;
+}
+
+void GLRenderer::Impl::useLook(const SurfaceLook& l) {
+    const MeshProgram& program = programs[variant(l)];
+    if (current != &program) {
+        glUseProgram(program.id);
+        current = &program;
+    }
+    const MeshProgram& mu = program;
+    glUniform1i(mu.mode, l.mode);
+    glUniform4fv(mu.color, 1, l.color);
+    glUniform4fv(mu.rimColor, 1, l.rim);
+    glUniform1f(mu.rimPower, l.rimPower);
+    glUniform3fv(mu.emission, 1, l.emission);
+    glUniform1f(mu.dissolve, l.dissolve);
+    glUniform4fv(mu.edgeColor, 1, l.edge);
+    glUniform1f(mu.edgeWidth, l.edgeWidth);
+    glUniform1f(mu.noiseScale, l.noiseScale);
     glActiveTexture(GL_TEXTURE0);
-    const auto tex = m.GetTexture("_MainTex");
-    glBindTexture(GL_TEXTURE_2D, tex ? GLTextures::get(*tex) : GLTextures::white());
-    // A mirroring placement turns the winding around.
-    glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);
-    glBindVertexArray(mesh.gpu().ids[0]);
-    glDrawElements(GL_TRIANGLES, mesh.gpu().count, GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, l.texture);
+}
+
+void GLRenderer::Impl::drawInstances(const MeshDraw& d, std::size_t first, std::size_t count) {
+    const GpuCache& c = d.mesh->gpu();
+    if (c.count == 0 || count == 0) return;
+    useLook(looks[std::size_t(d.look)]);
+    glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(c.ids[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = sizeof(Instance);
+    const std::size_t base = first * sizeof(Instance);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
+    for (GLuint col = 0; col < 3; ++col)
+        glVertexAttribPointer(8 + col, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + col * 3 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, c.count, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++drawCalls;
 }
 
-void GLRenderer::Impl::drawQuads(GLuint texture, bool additive, const Mat4& viewProj) {
+void GLRenderer::Impl::drawRuns(std::vector<MeshDraw>& draws) {
+    // Equal copies side by side; the order of opaque and additive draws does not show in the
+    // picture, so they are grouped by mesh and look, then drawn nearest group first.
+    std::sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.look != b.look) return a.look < b.look;
+        return a.mirrored < b.mirrored;
+    });
+    // A new store for the buffer each time: draws already queued keep reading the old one.
+    instances.clear();
+    for (const MeshDraw& d : draws) instances.push_back(d.placement);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    runs.clear();
+    for (std::size_t i = 0; i < draws.size();) {
+        std::size_t j = i + 1;
+        float nearest = draws[i].depth;
+        while (j < draws.size() && draws[j].mesh == draws[i].mesh && draws[j].mirrored == draws[i].mirrored &&
+               draws[j].look == draws[i].look)
+            nearest = std::min(nearest, draws[j++].depth);
+        runs.push_back({nearest, i, j});
+        i = j;
+    }
+    // Near runs first: what they cover behind them fails the depth test before it is shaded.
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    for (const Run& r : runs) drawInstances(draws[r.first], r.first, r.last - r.first);
+}
+
+void GLRenderer::Impl::pushParticles(const ParticleSystem& ps, Vec3 right, Vec3 up) {
+    for (const Particle& p : ps.particles()) {
+        const float size = ps.sizeOf(p) * 0.5f;
+        pushQuad(quad, p.position, right, up, size, size, p.rotation, ps.colorOf(p));
+    }
+}
+
+void GLRenderer::Impl::drawQuads(GLuint texture, bool additiveBlend, const Mat4& viewProj) {
     if (quad.empty()) return;
     glUseProgram(quadProgram);
+    current = nullptr;
     glUniformMatrix4fv(qu.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(qu.additive, additive ? 1 : 0);
+    glUniform1i(qu.additive, additiveBlend ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(quadVao);
@@ -389,10 +560,14 @@ void GLRenderer::Impl::drawQuads(GLuint texture, bool additive, const Mat4& view
     quad.clear();
 }
 
+// Order of the 3D view: opaque meshes; then, far to near, transparent meshes and particles
+// that are not additive; then everything additive (adding light commutes, so those are grouped
+// into few draws); last the labels, far to near, so that glows never wash out a number.
 void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
     const Transform& ct = cam.transform();
     const Vec3 eye = ct.position(), right = ct.right(), up = ct.up(), forward = ct.forward();
     const Mat4 viewProj = cam.projectionMatrix(float(width) / float(height)) * cam.viewMatrix();
+    auto depthOf = [&](const Behaviour& b) { return glm::dot(b.transform().position() - eye, forward); };
 
     Vec3 lightDir = glm::normalize(Vec3(0.3f, -1.0f, 0.6f));
     Color lightColor(1, 0.96f, 0.9f), ambient(0.36f, 0.38f, 0.45f);
@@ -402,27 +577,34 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
         ambient = l->ambient;
     }
 
-    // Blended things are drawn after the opaque ones, far to near.
-    struct Blended {
-        float depth;
-        const MeshRenderer* mesh = nullptr;
-        const ParticleSystem* particles = nullptr;
-        const TextMesh* label = nullptr;
-    };
-    std::vector<Blended> blended;
-    std::vector<const MeshRenderer*> opaque;
+    looks.clear();
+    lookOf.clear();
+    lookOfValue.clear();
+    opaque.clear();
+    additive.clear();
+    blended.clear();
+    labels.clear();
+    glowingParticles.clear();
     for (const MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->visible()) continue;
+        uploadMesh(*r->mesh);
         const ShaderKind k = r->sharedMaterial()->shader;
         if (k == ShaderKind::Lit || k == ShaderKind::Unlit)
-            opaque.push_back(r);
+            opaque.push_back(meshDraw(*r, depthOf(*r)));
+        else if (k == ShaderKind::Additive)
+            additive.push_back(meshDraw(*r, 0));
         else
-            blended.push_back({glm::dot(r->transform().position() - eye, forward), r});
+            blended.push_back({depthOf(*r), r});
     }
-    for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
-        if (p->particleCount() > 0) blended.push_back({glm::dot(p->transform().position() - eye, forward), nullptr, p});
+    for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
+        if (p->particleCount() == 0) continue;
+        if (p->additive)
+            glowingParticles.push_back(p);
+        else
+            blended.push_back({depthOf(*p), nullptr, p});
+    }
     for (const TextMesh* t : world.FindObjectsOfType<TextMesh>())
-        if (t->visible()) blended.push_back({glm::dot(t->transform().position() - eye, forward), nullptr, nullptr, t});
+        if (t->visible()) labels.emplace_back(depthOf(*t), t);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -430,46 +612,65 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glUseProgram(meshProgram);
-    glUniform1i(mu.mainTex, 0);
-    glUniform3f(mu.lightDir, lightDir.x, lightDir.y, lightDir.z);
-    setRgb(mu.lightColor, lightColor);
-    setRgb(mu.ambient, ambient);
-    glUniform3f(mu.cameraPos, eye.x, eye.y, eye.z);
-    for (const MeshRenderer* r : opaque) drawMesh(*r, viewProj);
+    for (const MeshProgram& program : programs) {
+        const MeshProgram* mu = &program;
+        glUseProgram(mu->id);
+        glUniform1i(mu->mainTex, 0);
+        glUniformMatrix4fv(mu->viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(mu->lightDir, lightDir.x, lightDir.y, lightDir.z);
+        setRgb(mu->lightColor, lightColor);
+        setRgb(mu->ambient, ambient);
+        glUniform3f(mu->cameraPos, eye.x, eye.y, eye.z);
+    }
+    current = &programs[3];
+    drawRuns(opaque);
 
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Blended& b : blended) {
+    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    for (std::size_t i = 0; i < blended.size(); ++i) {
+        const Blended& b = blended[i];
         if (b.mesh) {
             glEnable(GL_CULL_FACE);
-            glUseProgram(meshProgram);
-            drawMesh(*b.mesh, viewProj);
+            single.assign(1, meshDraw(*b.mesh, b.depth));
+            drawRuns(single);
             continue;
         }
+        // Neighbours in depth with the same picture share a draw.
+        const ParticleSystem& ps = *b.particles;
+        pushParticles(ps, right, up);
+        const Blended* next = i + 1 < blended.size() ? &blended[i + 1] : nullptr;
+        if (next && next->particles && next->particles->texture == ps.texture) continue;
         glDisable(GL_CULL_FACE);
-        if (b.particles) {
-            const ParticleSystem& ps = *b.particles;
-            for (const Particle& p : ps.particles()) {
-                const float s = ps.sizeOf(p) * 0.5f;
-                pushQuad(quad, p.position, right, up, s, s, p.rotation, ps.colorOf(p));
-            }
-            drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), ps.additive, viewProj);
-        } else if (b.label) {
-            const TextMesh& t = *b.label;
-            const Fonts::TextImage& img = Fonts::texture(t.text, kLabelPixels, t.outline ? 4 : 0);
-            if (!img.texture) continue;
-            const Vec3 scale = t.transform().lossyScale();
-            const float perPixel = t.lineHeight() / float(std::max(Fonts::lineHeight(kLabelPixels), 1));
-            const float w = float(img.width) * perPixel * std::abs(scale.x);
-            const float h = float(img.height) * perPixel * std::abs(scale.y);
-            const Vec2 pivot = t.anchorPivot();
-            const Vec3 centre = t.transform().position() + right * (w * (0.5f - pivot.x)) + up * (h * (0.5f - pivot.y));
-            pushQuad(quad, centre, right, up, w / 2, h / 2, 0, t.color);
-            drawQuads(img.texture, false, viewProj);
-        }
+        drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), false, viewProj);
+    }
+    glEnable(GL_CULL_FACE);
+    drawRuns(additive);
+
+    glDisable(GL_CULL_FACE);
+    std::stable_sort(glowingParticles.begin(), glowingParticles.end(),
+                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->texture < b->texture; });
+    for (std::size_t i = 0; i < glowingParticles.size(); ++i) {
+        const ParticleSystem& ps = *glowingParticles[i];
+        pushParticles(ps, right, up);
+        if (i + 1 < glowingParticles.size() && glowingParticles[i + 1]->texture == ps.texture) continue;
+        drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), true, viewProj);
+    }
+
+    std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [depth, label] : labels) {
+        const TextMesh& t = *label;
+        const Fonts::TextImage& img = Fonts::texture(t.text, kLabelPixels, t.outline ? 4 : 0);
+        if (!img.texture) continue;
+        const Vec3 scale = t.transform().lossyScale();
+        const float perPixel = t.lineHeight() / float(std::max(Fonts::lineHeight(kLabelPixels), 1));
+        const float w = float(img.width) * perPixel * std::abs(scale.x);
+        const float h = float(img.height) * perPixel * std::abs(scale.y);
+        const Vec2 pivot = t.anchorPivot();
+        const Vec3 centre = t.transform().position() + right * (w * (0.5f - pivot.x)) + up * (h * (0.5f - pivot.y));
+        pushQuad(quad, centre, right, up, w / 2, h / 2, 0, t.color);
+        drawQuads(img.texture, false, viewProj);
     }
     glDepthMask(GL_TRUE);
 }
@@ -481,10 +682,11 @@ GLRenderer::~GLRenderer() {
     // Names of a context that already went with its window are not ours to free.
     if (s.ready && s.context == GLTextures::context()) {
         s.destroyTargets();
-        glDeleteProgram(s.meshProgram);
+        for (const Impl::MeshProgram& p : s.programs) glDeleteProgram(p.id);
         glDeleteProgram(s.quadProgram);
         glDeleteVertexArrays(1, &s.quadVao);
         glDeleteBuffers(1, &s.quadVbo);
+        glDeleteBuffers(1, &s.instanceVbo);
     }
 }
 
@@ -495,17 +697,23 @@ bool GLRenderer::init(std::string* error) {
         return false;
     }
     std::string log;
-    s.meshProgram = link(kMeshVs, kMeshFs, log);
-    if (s.meshProgram) s.quadProgram = link(kQuadVs, kQuadFs, log);
-    if (!s.meshProgram || !s.quadProgram) {
+    const char* defines[4] = {"", "#define LIT 1\n", "#define DISSOLVE 1\n", "#define LIT 1\n#define DISSOLVE 1\n"};
+    bool linked = true;
+    for (int v = 0; v < 4 && linked; ++v) linked = (s.programs[v].id = link(kMeshVs, kMeshFs, log, defines[v])) != 0;
+    if (linked) s.quadProgram = link(kQuadVs, kQuadFs, log);
+    if (!linked || !s.quadProgram) {
         std::string line = log.substr(0, log.find('\n'));
         if (error) *error = "renderer: shader failed: " + line;
         return false;
     }
-    auto u = [&](const char* name) { return glGetUniformLocation(s.meshProgram, name); };
-    s.mu = {u("uModel"),     u("uViewProj"),  u("uNormalMatrix"), u("uMode"),     u("uColor"),      u("uMainTex"),
-            u("uLightDir"),  u("uLightColor"), u("uAmbient"),     u("uCameraPos"), u("uRimColor"),   u("uRimPower"),
-            u("uEmission"),  u("uDissolve"),  u("uEdgeColor"),    u("uEdgeWidth"), u("uNoiseScale")};
+    for (Impl::MeshProgram& program : s.programs) {
+        Impl::MeshProgram* mp = &program;
+        auto u = [&](const char* name) { return glGetUniformLocation(mp->id, name); };
+        *mp = {mp->id,           u("uViewProj"), u("uMode"),      u("uColor"),     u("uMainTex"),
+               u("uLightDir"),   u("uLightColor"), u("uAmbient"), u("uCameraPos"), u("uRimColor"),
+               u("uRimPower"),   u("uEmission"),  u("uDissolve"), u("uEdgeColor"), u("uEdgeWidth"),
+               u("uNoiseScale")};
+    }
     s.qu = {glGetUniformLocation(s.quadProgram, "uViewProj"), glGetUniformLocation(s.quadProgram, "uTex"),
             glGetUniformLocation(s.quadProgram, "uAdditive")};
     glUseProgram(s.quadProgram);
@@ -513,6 +721,7 @@ bool GLRenderer::init(std::string* error) {
 
     glGenVertexArrays(1, &s.quadVao);
     glGenBuffers(1, &s.quadVbo);
+    glGenBuffers(1, &s.instanceVbo);
     glBindVertexArray(s.quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.quadVbo);
     const GLsizei stride = sizeof(QuadVertex);
@@ -524,6 +733,11 @@ bool GLRenderer::init(std::string* error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
+    const GLubyte* name = glGetString(GL_RENDERER);
+    s.softwareDriver = name && softwareRasteriser(reinterpret_cast<const char*>(name));
+    if (s.softwareDriver)
+        Debug::Log(std::string("renderer: ") + reinterpret_cast<const char*>(name) +
+                   " draws on the CPU: edges are not smoothed unless asked (--msaa)");
     s.dot = Texture::create(32, 32);
     s.dot->radialGradient(16, 16, 16, Color(1, 1, 1, 1), Color(1, 1, 1, 0));
     s.context = GLTextures::context();
@@ -532,6 +746,23 @@ bool GLRenderer::init(std::string* error) {
 }
 
 void GLRenderer::setOverlayPass(OverlayPass pass) { impl_->overlay = std::move(pass); }
+
+bool GLRenderer::softwareRasteriser(std::string_view rendererName) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (rendererName.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
+void GLRenderer::setMultisampling(int samples) {
+    Impl& s = *impl_;
+    const int asked = samples < 0 ? -1 : samples <= 1 ? 0 : samples;
+    if (asked == s.askedSamples) return;
+    s.askedSamples = asked;
+    // Built again at the next frame with the new count.
+    if (s.ready && s.context == GLTextures::context()) s.destroyTargets();
+}
+
+int GLRenderer::multisampling() const { return impl_->samples > 1 ? impl_->samples : 0; }
 
 void GLRenderer::render(World& world) {
     Impl& s = *impl_;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/World.h"
 
@@ -10,7 +11,8 @@ namespace eng {
 class Window;
 
 // Draws the world after each frame into an offscreen frame (4x multisampled where the driver
-// allows), then shows it: the 3D view from Camera::main() — every visible MeshRenderer lit by
+// allows, not smoothed by default on a software rasteriser, where it doubles the cost of a
+// frame), then shows it: the 3D view from Camera::main() — every visible MeshRenderer lit by
 // Light::main(), particle systems as camera-facing quads, TextMesh labels — then the overlay
 // pass (the UI) over it, then the window swaps. render() ends with window.swap(): the caller
 // does not swap again. The frame stays readable for screenshot() until the next render().
@@ -26,6 +28,14 @@ public:
 
     using OverlayPass = std::function<void(World&, int fbWidth, int fbHeight)>;
     void setOverlayPass(OverlayPass pass);
+
+    // Samples per pixel of the offscreen frame: 0 (no smoothing), 2, 4, 8 (capped by the
+    // driver); below 0 chooses: 4, or none on a software rasteriser.
+    void setMultisampling(int samples);
+    // The samples per pixel of the last frame (0 when not smoothed).
+    int multisampling() const;
+    // Whether a GL_RENDERER name is one of the rasterisers that draw on the CPU.
+    static bool softwareRasteriser(std::string_view rendererName);
 
     // Writes the last rendered frame as a PNG (top row first). False with a warning in the log
     // when nothing was rendered yet or the file cannot be written.
