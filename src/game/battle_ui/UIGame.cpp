@@ -246,6 +246,8 @@ void UIGame::showGameOver() {
 
 void UIGame::showWin() {
     storeResults();
+    // After the floor's last boss nothing hides its emptied bar, and the victory opens over it.
+    show(BossHp, false);
     show(panelWin, true);
 }
 

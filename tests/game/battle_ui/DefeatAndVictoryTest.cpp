@@ -148,6 +148,7 @@ TEST_F(PanelScene, TheLastBossWinsTheFloorAndRecordsIt) {
     ASSERT_TRUE(hud().panelWin->activeSelf());
     EXPECT_EQ(gc().enemyId, bosses);
     EXPECT_FALSE(hud().PanelPropList->activeSelf()) << "no prop choice after the last boss";
+    EXPECT_FALSE(hud().BossHp->activeSelf()) << "the beaten boss's empty bar behind the victory";
     EXPECT_EQ(PlayerStorage::Instance().getCurLevel(), 0);
     EXPECT_EQ(PlayerStorage::Instance().getBossCount(0), bosses);
     EXPECT_EQ(textOf(hud().panelWin, "txtZhanLi"), "500");
