@@ -180,6 +180,8 @@ void MainUI::btnPropCloseClick() {
 void MainUI::setMainUIInfo() {
     const size_t n = passPropEntity.size();
     if (eng::GameObject* start = child("btnStart")) start->SetActive(n > 0);
+    // The scene's stand-in for the start button while the hand is empty, where it has one.
+    if (eng::GameObject* locked = child("startLocked")) locked->SetActive(n == 0);
     if (eng::GameObject* open = child("btnOpen")) {
         open->SetActive(n < size_t(maxProps));
         const size_t sprite = n == 0 ? 0 : 1;
@@ -321,6 +323,11 @@ void MainUI::panelCadpaClose() {
 }
 
 void MainUI::btnQianDaoClick() { AudioManager::PlayAudioEffectA(GameConst::AU_BUTTON); }
+
+void MainUI::btnStartLockedClick() {
+    AudioManager::PlayAudioEffectA(GameConst::AU_BUTTON);
+    showToast(lockedStartTip);
+}
 
 void MainUI::btnBaoXiangClick() {
     AudioManager::PlayAudioEffectA(GameConst::AU_BUTTON);

@@ -34,6 +34,7 @@ public:
     static constexpr float overlayFadeSeconds = 0.5f;
     static constexpr float stepSeconds = 0.5f;  // between the chest's steps
     static constexpr int desktopRewardDraws = 5;
+    static constexpr const char* lockedStartTip = "先打开宝箱获得一件宝物";
 
     // Camera views (local position; rotation about the horizontal axis).
     static constexpr eng::Vec3 menuViewPosition{0, 2.63f, -5};
@@ -93,6 +94,8 @@ public:
     void panelCadpaClose();
     void btnMoreGameClick();
     void btnBaoXiangClick();
+    // The greyed start button shown while no prop is held: it says what to do first.
+    void btnStartLockedClick();
 
     // The host's answers to the chest's adverts.
     void antherSuccess() override;

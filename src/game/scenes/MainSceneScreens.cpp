@@ -146,6 +146,12 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     start->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     start->transform().setLocalPosition(Vec3(0, 245, 0));
     start->gameObject()->SetActive(false);
+    // Until a prop is taken the start button's place holds it greyed, so the screen keeps its
+    // shape and says where the way into battle will be.
+    eng::Button* locked = MenuKit::button(w, "startLocked", menu, Vec2(0), Vec2(640, 160), "开始游戏", Palette::grey(), 64);
+    locked->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
+    locked->transform().setLocalPosition(Vec3(0, 245, 0));
+    locked->gameObject()->Find("Text")->GetComponent<eng::Text>()->color = withAlpha(Palette::ink(), 0.6f);
     MenuKit::text(w, "txtHint", menu, Vec2(0), Vec2(900, 50), "先打开宝箱获得宝物，再去降妖除魔", 36, withAlpha(Palette::ink(), 0.8f))
         ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     menu->Find("txtHint")->transform().setLocalPosition(Vec3(0, 95, 0));
@@ -164,6 +170,7 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     bind(open, [ui] { ui->btnOpenBox(); });
     bind(baoXiang, [ui] { ui->btnBaoXiangClick(); });
     bind(start, [ui] { ui->btnStartClick(); });
+    bind(locked, [ui] { ui->btnStartLockedClick(); });
     return menu;
 }
 

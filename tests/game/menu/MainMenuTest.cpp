@@ -35,6 +35,26 @@ TEST_F(MainMenu, TheFloorLineNamesTheNextFloorToFight) {
     EXPECT_EQ(text("avator/titleRibbon/txtTitleName"), "炼虚") << "the ribbon names the badge's title";
 }
 
+TEST_F(MainMenu, TheGreyedStartHoldsItsPlaceUntilAPropIsTaken) {
+    start("main");
+    EXPECT_TRUE(active("MainUI/startLocked"));
+    EXPECT_FALSE(active("MainUI/btnStart"));
+    click("MainUI/startLocked");
+    step();
+    EXPECT_FALSE(active("PanelLevel")) << "no way into battle with an empty hand";
+    EXPECT_TRUE(active("MainUI"));
+    EXPECT_EQ(toasts(), std::vector<std::string>{MainUI::lockedStartTip});
+
+    click("btnOpen");
+    run(MainUI::overlayFadeSeconds + MainUI::stepSeconds * 2 + 0.2f);
+    click("btnPropClose");
+    step();
+    EXPECT_FALSE(active("MainUI/startLocked"));
+    EXPECT_TRUE(active("MainUI/btnStart"));
+    // Both stand in the same place, so the screen keeps its shape.
+    EXPECT_EQ(find("MainUI/startLocked")->transform().localPosition(), find("MainUI/btnStart")->transform().localPosition());
+}
+
 TEST_F(MainMenu, TheDivinationButtonCountsTheCooldownDown) {
     storage().setDivineSecond(TIMERTYPE::divineTime, 605);
     start("main");
