@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "game/battle/GameController.h"
 #include "game/battle/PlayerCol.h"
@@ -53,6 +54,8 @@ void PanelPropThree::bindPropInfo() {
         propListThree.push_back(GameConst::getPropRandom());
         eng::GameObject* card = props ? props->Find("prop" + std::to_string(i)) : nullptr;
         if (auto* binder = card ? card->GetComponent<UIProp>() : nullptr) binder->bindPropInfo(propListThree.back());
+        if (eng::GameObject* infoObj = card ? card->Find("txtInfo") : nullptr)
+            if (auto* info = infoObj->GetComponent<eng::Text>()) info->setText(effectLine(propListThree.back()));
     }
 
     for (eng::GameObject* o : {props, getAll})
@@ -112,4 +115,9 @@ BallsEntity PanelPropThree::convertPropEntityToBallsEntity(const PropEntity& p) 
         b.ballsAddValue = 0;
     }
     return b;
+}
+
+std::string PanelPropThree::effectLine(const PropEntity& p) {
+    std::string line = UIProp::effectText(p);
+    return line.empty() ? kNoBonusLine : line;
 }

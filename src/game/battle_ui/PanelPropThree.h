@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -34,6 +35,11 @@ public:
     // A prop-table row as the record the player applies. A row without an effect flag (a
     // weapon) becomes a rate book worth 0, which changes nothing.
     static BallsEntity convertPropEntityToBallsEntity(const PropEntity& propEntity);
+    // The card's effect line: a book's increment, or for a weapon the nothing that taking it
+    // here gives (see convertPropEntityToBallsEntity), so that no card keeps the line of the
+    // prop it showed before.
+    static std::string effectLine(const PropEntity& propEntity);
+    static constexpr const char* kNoBonusLine = "无属性加成";
 
 private:
     // Closes the offer and resumes the run.

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "game/battle_ui/PanelPropThree.h"
+#include "game/foundation/UIProp.h"
 
 namespace {
 
@@ -110,6 +111,44 @@ TEST_F(PropChoice, EachOpeningDrawsAFreshOffer) {
     bool differ = false;
     for (size_t i = 1; i < offers.size(); ++i) differ |= offers[i] != offers[0];
     EXPECT_TRUE(differ);
+}
+
+TEST_F(PropChoice, EveryCardSaysWhatTakingItGivesWeaponsIncluded) {
+    start();
+    int weapons = 0;
+    for (int offer = 0; offer < 40 && weapons == 0; ++offer) {
+        PanelPropThree& choice = open();
+        for (int i = 0; i < 3; ++i) {
+            const PropEntity& p = choice.propListThree[size_t(i)];
+            const std::string info = textOf(panel(), "props/prop" + std::to_string(i) + "/txtInfo");
+            if (p.propType == 0) {
+                ++weapons;
+                EXPECT_EQ(info, PanelPropThree::kNoBonusLine) << p.propName;
+            } else {
+                EXPECT_EQ(info, UIProp::effectText(p)) << p.propName;
+                EXPECT_NE(info, "") << p.propName;
+            }
+        }
+        if (weapons > 0) break;
+        ASSERT_TRUE(click(panel(), "props/prop0"));
+        step();
+    }
+    ASSERT_GT(weapons, 0) << "the pool offers weapons";
+}
+
+TEST_F(PropChoice, TakingAWeaponCardChangesNoStatisticAsItsLineSays) {
+    start();
+    PanelPropThree& choice = open();
+    PropEntity weapon = row(0, 0, 0, 3);
+    weapon.propType = 0;
+    choice.propListThree = {weapon, row(0, 1, 0, 0), row(0, 1, 0, 0)};
+    ASSERT_EQ(PanelPropThree::effectLine(weapon), PanelPropThree::kNoBonusLine);
+    EXPECT_EQ(PanelPropThree::effectLine(row(0, 1, 0, 2)), UIProp::effectText(row(0, 1, 0, 2)));
+    const float rate = gc().firingRate, damage = gc().bulletDamage, range = gc().bulletRange;
+    ASSERT_TRUE(click(panel(), "props/prop0"));
+    EXPECT_FLOAT_EQ(gc().firingRate, rate);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage);
+    EXPECT_FLOAT_EQ(gc().bulletRange, range);
 }
 
 TEST(PropChoiceConvert, TheFirstEffectFlagDecidesTheKindAndValue) {
