@@ -12,16 +12,17 @@ namespace eng {
 
 namespace {
 
-// The component while its object still carries it; nullptr once either is gone.
+// The component while its object still carries it; nullptr once it was removed on its own.
+// Two pointers, so that the getter and setter holding it fit std::function without a heap
+// block. The object itself is the tween's target: the tween is killed before it is destroyed
+// and never calls these after, so only the component needs checking.
 template <class C>
 struct Guard {
-    std::weak_ptr<GameObject> object;
+    const GameObject* object;
     C* component;
-    explicit Guard(C& c) : object(c.gameObject()->weak()), component(&c) {}
+    explicit Guard(C& c) : object(c.gameObject()), component(&c) {}
     C* get() const {
-        const std::shared_ptr<GameObject> o = object.lock();
-        if (!o) return nullptr;
-        for (const auto& owned : o->components())
+        for (const auto& owned : object->components())
             if (owned.get() == component) return component->isDestroyed() ? nullptr : component;
         return nullptr;
     }
