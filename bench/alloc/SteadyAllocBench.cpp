@@ -24,23 +24,23 @@ void BM_SteadyStateAllocations(benchmark::State& state) {
     }
     battle.frames(kWarmUpFrames);
     AllocationCounter::Totals counted;
-    // At the top title the title steps again every 90 merit and, by design, the character's model
-    // is built anew with a pick-up effect that lives 1.2 s. Allocations from a step to the end of
-    // its effect are also counted apart, to show what the rest of play costs.
+    // At the top title the title steps again every 90 merit: the title's model is shown again and
+    // a pick-up effect lives 1.2 s. Allocations from a step to the end of its effect are also
+    // counted apart, to show what a step costs beside the rest of play.
     long long steps = 0, stepAllocations = 0, otherFrames = 0, otherAllocations = 0;
     int sinceStep = kStepAftermath;
     for (auto _ : state) {
         for (int i = 0; i < kCountedFrames; ++i) {
             // Traced: the frames away from title steps, whose allocations are the ones to hunt.
             AllocationCounter::setTracing(sinceStep >= kStepAftermath);
-            const eng::GameObject* model = battle.playerModel();
+            const long long stepsBefore = battle.titleSteps();
             const AllocationCounter::Totals before = AllocationCounter::totals();
             battle.frame();
             const AllocationCounter::Totals after = AllocationCounter::totals();
             const long long made = after.allocations - before.allocations;
             counted.allocations += made;
             counted.bytes += after.bytes - before.bytes;
-            if (battle.playerModel() != model) {
+            if (battle.titleSteps() != stepsBefore) {
                 ++steps;
                 sinceStep = 0;
             }

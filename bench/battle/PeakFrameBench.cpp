@@ -30,12 +30,12 @@ void BM_PeakBattleFrame(benchmark::State& state) {
     double stepSeconds = 0, worst = 0;
     int steps = 0;
     for (int i = 0; i < kCensusFrames; ++i) {
-        const eng::GameObject* model = battle.playerModel();
+        const long long stepsBefore = battle.titleSteps();
         const auto start = std::chrono::steady_clock::now();
         battle.frame();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, took);
-        if (battle.playerModel() != model) {
+        if (battle.titleSteps() != stepsBefore) {
             ++steps;
             stepSeconds += took;
         }

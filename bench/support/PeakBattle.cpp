@@ -155,8 +155,11 @@ void PeakBattle::frame() {
     // What the game's run loop does each frame: the work other threads handed over, then the step.
     eng::MainThreadQueue::drain();
     queueFinger();
+    const UIGame* hud = UIGame::instance();
+    const float expBefore = hud ? hud->curExp : 0.0f;
     world_->step(kFrame);
     ++frame_;
+    if (hud && UIGame::instance() == hud && hud->curExp < expBefore) ++titleSteps_;
     keepLaneFull();
 }
 

@@ -59,9 +59,11 @@ public:
     };
     Census census() const;
 
-    // The character's current model: a new one each time the title steps (at the top title,
-    // every 90 merit the step repeats and the model is built again).
+    // The character's current model (at the top title every 90 merit the step repeats and the
+    // title's model is shown again).
     const eng::GameObject* playerModel() const;
+    // Frames so far in which the title stepped (the experience bar dropped back).
+    long long titleSteps() const { return titleSteps_; }
 
 private:
     void buildFight();
@@ -76,6 +78,7 @@ private:
     std::vector<ExpController*> orbs_;
     std::vector<ExpController*> stillFlying_;
     long long frame_ = 0;
+    long long titleSteps_ = 0;
     std::uint32_t orbSeed_ = 1;
     bool fingerDown_ = false;
     std::string problem_;

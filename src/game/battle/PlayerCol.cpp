@@ -8,6 +8,7 @@
 #include "game/battle/GameController.h"
 #include "game/battle/Prop.h"
 #include "game/battle_ui/UIGame.h"
+#include "game/content/EffectAutoDestroy.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PlayerStorage.h"
@@ -52,10 +53,29 @@ void PlayerCol::steer() {
     }
 }
 
-eng::GameObject* PlayerCol::spawnEffect(const eng::Prefab& effect) {
-    if (!effect) return nullptr;
-    eng::GameObject* fx = world().Instantiate(effect, gameObject());
+eng::GameObject* PlayerCol::spawnEffect(size_t index) {
+    if (index >= playerEffects.size() || !playerEffects[index]) return nullptr;
+    if (keptEffects_.size() < playerEffects.size()) keptEffects_.resize(playerEffects.size());
+    eng::GameObject* fx = nullptr;
+    for (const auto& kept : keptEffects_[index]) {
+        eng::GameObject* o = kept.lock().get();
+        if (o && !o->isDestroyed() && !o->activeSelf() && o->transform().parent() == gameObject()) {
+            fx = o;
+            break;
+        }
+    }
+    if (fx) {
+        fx->transform().setPosition(transform().position());
+        fx->SetActive(true);  // its particles, rings and timer start afresh
+        return fx;
+    }
+    fx = world().Instantiate(playerEffects[index], gameObject());
     fx->transform().setPosition(transform().position());
+    if (auto* done = fx->GetComponent<EffectAutoDestroy>()) {
+        done->pooled = true;
+        std::erase_if(keptEffects_[index], [](const std::weak_ptr<eng::GameObject>& w) { return w.expired(); });
+        keptEffects_[index].push_back(fx->weak());
+    }
     return fx;
 }
 
@@ -68,24 +88,45 @@ void PlayerCol::changeAnimState() {
     playerAnim->speed = playerAnimSpeed;
 }
 
+void PlayerCol::putAwayModel(eng::GameObject* model) {
+    for (const auto& kept : keptModels_) {
+        if (kept.lock().get() != model) continue;
+        model->SetActive(false);
+        model->setName(kSpareModelName);
+        return;
+    }
+    eng::Destroy(model);
+}
+
 void PlayerCol::changePlayerModel(int level) {
-    if (level > 0 && playerEffects.size() > 4) spawnEffect(playerEffects[4]);
+    if (level > 0) spawnEffect(4);
     // Every live model goes: two title steps in one frame must not leave the first new one.
     for (eng::GameObject* child : transform().children())
-        if (child->name() == "playerModel" && !child->isDestroyed()) eng::Destroy(child);
+        if (child->name() == "playerModel" && !child->isDestroyed()) putAwayModel(child);
     playerAnim = nullptr;
     const auto& models = GameController::instance()->playerList;
     if (level >= 0 && level < int(models.size()) && models[size_t(level)]) {
-        eng::GameObject* model = world().Instantiate(models[size_t(level)], gameObject());
+        if (keptModels_.size() < models.size()) keptModels_.resize(models.size());
+        std::shared_ptr<eng::GameObject> kept = keptModels_[size_t(level)].lock();
+        eng::GameObject* model = kept && !kept->isDestroyed() && kept->transform().parent() == gameObject() ? kept.get() : nullptr;
+        if (model) {
+            model->transform().SetAsLastSibling();  // where a new copy would go
+            model->SetActive(true);
+        } else {
+            model = world().Instantiate(models[size_t(level)], gameObject());
+            keptModels_[size_t(level)] = model->weak();
+        }
         model->transform().setLocalPosition(eng::Vec3(0, 0, 0));
         model->setName("playerModel");
         playerAnim = model->GetComponentInChildren<eng::Animator>(true);
+        // A kept model's clip starts over, as a new copy's would.
+        if (playerAnim) playerAnim->Play(playerAnim->currentState(), 0, 0.0f);
     }
     changeAnimState();
 }
 
 void PlayerCol::AddPlayerProp(const BallsEntity& b) {
-    if (b.ballsLevel >= 0 && b.ballsLevel < int(playerEffects.size())) spawnEffect(playerEffects[size_t(b.ballsLevel)]);
+    if (b.ballsLevel >= 0) spawnEffect(size_t(b.ballsLevel));
     updatePlayerAttribute(b, false);
     AudioManager::PlayAudioEffectC("playEffect" + std::to_string(b.ballsLevel));
 }

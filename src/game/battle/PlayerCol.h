@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,20 @@ public:
     void die(const std::string& sEnemyDieName);
     void exeRevive();
 
+    // Children named so are models kept switched off for their title's next step.
+    static constexpr const char* kSpareModelName = "spareModel";
+
 private:
     void steer();
-    eng::GameObject* spawnEffect(const eng::Prefab& effect);
+    // A copy of playerEffects[index] at the character's position: a finished earlier copy
+    // switched on again when there is one (a title step at the top title makes one a second).
+    eng::GameObject* spawnEffect(size_t index);
+    // Puts away the shown model: switched off and renamed when kept, removed otherwise.
+    void putAwayModel(eng::GameObject* model);
+
+    // Each title's model as first copied, by title level: a step back to a title shows it again,
+    // its clip from the start, instead of copying the template anew.
+    std::vector<std::weak_ptr<eng::GameObject>> keptModels_;
+    // The copies made of each pick-up effect, by index of playerEffects.
+    std::vector<std::vector<std::weak_ptr<eng::GameObject>>> keptEffects_;
 };

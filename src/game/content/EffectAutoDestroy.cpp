@@ -20,9 +20,13 @@ bool anyAlive(const eng::GameObject& o) {
 }
 }  // namespace
 
+void EffectAutoDestroy::OnEnable() { age_ = 0; }
+
 void EffectAutoDestroy::Update() {
     age_ += world().time().deltaTime;
     // A burst needs a frame to emit before it can count as finished.
     const bool alive = age_ < 0.1f || anyAlive(*gameObject());
-    if (!alive || age_ >= maxSeconds) world().Destroy(gameObject());
+    if (alive && age_ < maxSeconds) return;
+    if (pooled) gameObject()->SetActive(false);
+    else world().Destroy(gameObject());
 }

@@ -66,6 +66,62 @@ TEST_F(Player, AGainWorthTwoTitlesStepsOnceAndTwoStepsInAFrameLeaveOneModel) {
     EXPECT_EQ(liveModels().size(), 1u);
 }
 
+// A title's model is copied once: a repeated step (every step at the top title) shows the same
+// model again with its clip from the start, and the others wait switched off under other names.
+// The pick-up effect of a step is switched off when it ends and switched on for the next one.
+TEST_F(Player, ARepeatedStepShowsTheKeptModelAndReusesItsEffect) {
+    auto pickups = [&] {
+        std::vector<eng::GameObject*> out;
+        for (eng::GameObject* c : player().transform().children())
+            if (c->name() == "pickupEffect" && !c->isDestroyed()) out.push_back(c);
+        return out;
+    };
+    for (int level = 0; level < 7; ++level) hud().addTitleExp(title(level).titleExp);
+    ASSERT_EQ(hud().titleLevel, 7);
+    step();
+    eng::GameObject* top = liveModels().at(0);
+    run(1.0f);  // the clip plays on
+    ASSERT_GT(player().playerAnim->stateTime(), 0.5f);
+    run(2.5f);  // every pick-up effect has finished
+    const auto parked = pickups();
+    ASSERT_FALSE(parked.empty());
+    for (eng::GameObject* fx : parked) EXPECT_FALSE(fx->activeSelf()) << "a finished effect waits switched off";
+
+    hud().addTitleExp(title(7).titleExp);  // the step repeats at the top
+    ASSERT_EQ(liveModels().size(), 1u);
+    EXPECT_EQ(liveModels()[0], top);
+    EXPECT_TRUE(top->activeInHierarchy());
+    EXPECT_EQ(player().playerAnim, top->GetComponentInChildren<eng::Animator>(true));
+    EXPECT_EQ(player().playerAnim->stateTime(), 0) << "the clip starts over";
+    EXPECT_EQ(pickups().size(), parked.size()) << "no new copy of the effect";
+    int shown = 0;
+    for (eng::GameObject* fx : pickups()) shown += fx->activeSelf();
+    EXPECT_EQ(shown, 1);
+
+    // Every other title's model is kept, off, and never counted as the shown one.
+    int spares = 0;
+    for (eng::GameObject* c : player().transform().children())
+        if (c->name() == PlayerCol::kSpareModelName) {
+            ++spares;
+            EXPECT_FALSE(c->activeSelf());
+        }
+    EXPECT_EQ(spares, 7);
+    EXPECT_EQ(player().gameObject()->Find("playerModel"), top);
+
+    // Back to an earlier title's model: the one copied for it before.
+    step();
+    player().changePlayerModel(3);
+    eng::GameObject* third = liveModels().at(0);
+    EXPECT_NE(third, top);
+    EXPECT_FALSE(top->activeSelf());
+    player().changePlayerModel(7);
+    player().changePlayerModel(3);
+    EXPECT_EQ(liveModels().size(), 1u);
+    EXPECT_EQ(liveModels()[0], third);
+    step();
+    EXPECT_EQ(liveModels().size(), 1u);
+}
+
 TEST_F(Player, TheLastTitleHidesTheExperienceBar) {
     for (int level = 0; level < 7; ++level) hud().addTitleExp(title(level).titleExp);
     EXPECT_EQ(hud().titleLevel, 7);

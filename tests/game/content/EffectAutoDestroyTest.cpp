@@ -58,3 +58,37 @@ TEST(EffectAutoDestroy, GoesWhenTheLastLiveSystemOfItsActiveTreeEnds) {
         EXPECT_LT(gone, c.goneBefore) << c.what;
     }
 }
+
+// A pooled effect is switched off when it ends, and switched on again it plays and times its
+// life afresh: the bound counts from the new start, not from the first.
+TEST(EffectAutoDestroy, APooledEffectIsSwitchedOffAndStartsAfreshWhenSwitchedOn) {
+    eng::World w;
+    eng::GameObject* effect = w.CreateGameObject("effect");
+    burst(effect, 0.5f);
+    auto* done = effect->AddComponent<EffectAutoDestroy>();
+    done->pooled = true;
+    done->maxSeconds = 1.5f;
+    auto secondsUntilOff = [&] {
+        for (float t = 0; t < 6; t += 1.0f / 60.0f) {
+            w.step(1.0f / 60.0f);
+            if (!effect->activeSelf()) return t;
+        }
+        return -1.0f;
+    };
+    const std::weak_ptr<eng::GameObject> watch = effect->weak();
+    const float first = secondsUntilOff();
+    EXPECT_GE(first, 0.5f);
+    EXPECT_LT(first, 0.7f);
+    w.step(1.0f / 60.0f);
+    EXPECT_FALSE(watch.expired()) << "kept for another use";
+
+    // Twice more, the second time with particles that outlive the bound.
+    effect->SetActive(true);
+    const float second = secondsUntilOff();
+    EXPECT_NEAR(second, first, 0.05f);
+    effect->GetComponent<eng::ParticleSystem>()->startLifetime = eng::RandomRange(10.0f);
+    effect->SetActive(true);
+    const float bounded = secondsUntilOff();
+    EXPECT_GE(bounded, 1.45f);
+    EXPECT_LT(bounded, 1.6f);
+}
