@@ -126,10 +126,10 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
         GameObject* slot = MenuKit::panel(w, "bgMyProp" + std::to_string(i), myProps, Vec2(float(i - 1) * 340, 0), Vec2(320, 160));
         slot->GetComponent<eng::Image>()->raycastTarget = false;
         MenuKit::text(w, "txtEmpty", slot, Vec2(0), Vec2(300, 60), "空宝物位", 36, withAlpha(Palette::ink(), 0.35f));
-        MenuKit::picture(w, "iconProp", slot, Vec2(-100, 0), Vec2(100, 100), Color::white(), books[0])
+        MenuKit::picture(w, "iconProp", slot, Vec2(-115, 0), Vec2(84, 84), Color::white(), books[0])
             ->gameObject()->SetActive(false);
-        MenuKit::text(w, "txtPropTitle", slot, Vec2(50, 30), Vec2(210, 50), "", 36, Palette::ink())->gameObject()->SetActive(false);
-        MenuKit::text(w, "txtPropInfo", slot, Vec2(50, -30), Vec2(210, 50), "", 36, hex("D8E8FF"))->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropTitle", slot, Vec2(42, 32), Vec2(236, 50), "", 36, Palette::ink())->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropInfo", slot, Vec2(42, -32), Vec2(236, 50), "", 36, hex("D8E8FF"))->gameObject()->SetActive(false);
     }
 
     // The chest button with its picture, the three-card chest and the start button.
@@ -396,7 +396,7 @@ GameObject* buildRank(World& w, GameObject* canvas) {
     eng::Text* myRank = MenuKit::text(w, "txtMyRank", frame, Vec2(-110, -630), Vec2(200, 60), "", 40, Palette::gold());
     MenuKit::text(w, "txtMyZhanLiLabel", frame, Vec2(110, -630), Vec2(240, 60), "我的功德", 38, Palette::ink());
     eng::Text* myMerit = MenuKit::text(w, "txtMyZhanLi", frame, Vec2(300, -630), Vec2(200, 60), "", 40, Palette::gold());
-    eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -730), Vec2(320, 100), "关闭", Palette::grey(), 44);
+    eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -715), Vec2(320, 100), "关闭", Palette::grey(), 44);
 
     auto* manager = screen->AddComponent<RankManager>();
     manager->txtMyRank = myRank;
@@ -410,7 +410,7 @@ GameObject* buildRank(World& w, GameObject* canvas) {
 
 GameObject* buildSetting(World& w, GameObject* canvas) {
     GameObject* screen = MenuKit::modal(w, "panelSetting", canvas);
-    GameObject* frame = MenuKit::panel(w, "settingFrame", screen, Vec2(0), Vec2(900, 1100));
+    GameObject* frame = MenuKit::panel(w, "settingFrame", screen, Vec2(0), Vec2(900, 1060));
     heading(w, frame, Vec2(0, 450), "设置");
     MenuKit::text(w, "txtSound", frame, Vec2(-300, 280), Vec2(200, 70), "音效", 46, Palette::ink());
     auto* group = frame->AddComponent<eng::ToggleGroup>();
@@ -429,11 +429,11 @@ GameObject* buildSetting(World& w, GameObject* canvas) {
     eng::Button* agreement = MenuKit::button(w, "btnAgreement", frame, Vec2(145, -200), Vec2(270, 100), "用户协议", Palette::grey(), 40);
     eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -390), Vec2(400, 120), "确定", Palette::red(), 50);
 
-    GameObject* contactPanel = MenuKit::panel(w, "panelContact", frame, Vec2(0), Vec2(820, 700));
-    heading(w, contactPanel, Vec2(0, 270), "联系我们", 56);
-    MenuKit::text(w, "txtContact", contactPanel, Vec2(0, 40), Vec2(740, 300),
+    GameObject* contactPanel = MenuKit::panel(w, "panelContact", frame, Vec2(0), Vec2(820, 580));
+    heading(w, contactPanel, Vec2(0, 205), "联系我们", 56);
+    MenuKit::text(w, "txtContact", contactPanel, Vec2(0, 25), Vec2(740, 200),
                   "游戏中遇到问题或有任何建议，\n欢迎通过应用商店的评论区留言，\n我们会尽快回复。", 38, Palette::ink());
-    eng::Button* hide = MenuKit::button(w, "hideContactPanel", contactPanel, Vec2(0, -250), Vec2(320, 100), "知道了", Palette::red(), 44);
+    eng::Button* hide = MenuKit::button(w, "hideContactPanel", contactPanel, Vec2(0, -190), Vec2(320, 100), "知道了", Palette::red(), 44);
     contactPanel->SetActive(false);
 
     auto* panel = screen->AddComponent<PanelSetting>();
@@ -452,15 +452,15 @@ GameObject* buildSetting(World& w, GameObject* canvas) {
 
 GameObject* buildCadpa(World& w, GameObject* canvas, MainUI* ui) {
     GameObject* screen = MenuKit::modal(w, "panelCadpa", canvas);
-    GameObject* frame = MenuKit::panel(w, "cadpaFrame", screen, Vec2(0), Vec2(900, 1000));
-    heading(w, frame, Vec2(0, 400), "适龄提示");
-    MenuKit::text(w, "txtCadpa", frame, Vec2(0, 40), Vec2(800, 560),
+    GameObject* frame = MenuKit::panel(w, "cadpaFrame", screen, Vec2(0), Vec2(900, 640));
+    heading(w, frame, Vec2(0, 258), "适龄提示");
+    MenuKit::text(w, "txtCadpa", frame, Vec2(0, 28), Vec2(800, 340),
                   "1. 本游戏是一款休闲射击游戏，适用于年满12周岁及以上的用户。\n"
                   "2. 游戏中有少量卡通形象的妖怪战斗场景，无真实血腥画面。\n"
                   "3. 游戏中的广告奖励均为自愿观看，不观看也可以正常游戏。\n"
                   "4. 请合理安排游戏时间，注意休息。",
                   36, Palette::ink(), eng::TextAnchor::UpperLeft);
-    eng::Button* close = MenuKit::button(w, "panelCadpaClose", frame, Vec2(0, -390), Vec2(360, 110), "我知道了", Palette::red(), 46);
+    eng::Button* close = MenuKit::button(w, "panelCadpaClose", frame, Vec2(0, -225), Vec2(360, 110), "我知道了", Palette::red(), 46);
     bind(close, [ui] { ui->panelCadpaClose(); });
     screen->SetActive(false);
     return screen;

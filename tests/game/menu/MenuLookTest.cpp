@@ -38,6 +38,24 @@ TEST_F(MenuLook, PanelsOfTheMenuUseTheEvenFace) {
     }
 }
 
+// A panel ends a little below its last widget: no empty floor under a lone button.
+TEST_F(MenuLook, PanelsEndJustBelowTheirLowestWidget) {
+    start("main");
+    for (const char* path : {"cadpaFrame", "settingFrame", "rankFrame", "panelContact"}) {
+        eng::GameObject* frame = find(path);
+        ASSERT_NE(frame, nullptr) << path;
+        const float bottom = -frame->GetComponent<eng::UIRect>()->size.y * 0.5f;
+        float lowest = 1e9f;
+        for (eng::GameObject* c : frame->transform().children()) {
+            if (!c->activeSelf() || c->name() == "panelContact") continue;
+            if (const auto* rect = c->GetComponent<eng::UIRect>())
+                lowest = std::min(lowest, c->transform().localPosition().y - rect->size.y * 0.5f);
+        }
+        EXPECT_LT(lowest - bottom, 90.0f) << path << ": empty space under the last widget";
+        EXPECT_GT(lowest - bottom, 20.0f) << path << ": the last widget touches the edge";
+    }
+}
+
 // Below 36 design pixels (18 on a 540-wide phone window) a Chinese label blurs into a smudge.
 TEST_F(MenuLook, NoMenuTextIsSmallerThanThirtySixPixels) {
     for (const char* scene : {"start", "main"}) {
