@@ -7,10 +7,6 @@ namespace eng {
 
 Behaviour::~Behaviour() = default;
 
-Transform& Behaviour::transform() const { return owner_->transform(); }
-
-World& Behaviour::world() const { return owner_->world(); }
-
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -27,8 +27,8 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
 
     GameObject* gameObject() const { return owner_; }
-    Transform& transform() const;
-    World& world() const;
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -68,6 +68,9 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    // The owner's transform and world, kept here: every component's every frame asks for them.
+    Transform* transform_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -35,6 +35,8 @@ void GameObject::DontDestroyOnLoad() {
 void GameObject::attach(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->owner_ = this;
+    raw->transform_ = &transform_;
+    raw->world_ = &world_;
     components_.push_back(std::move(component));
     world_.registerBehaviour(raw);
 }
