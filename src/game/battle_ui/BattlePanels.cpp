@@ -98,6 +98,11 @@ namespace BattlePanels {
 
 void buildPropChoice(World& w, GameObject* panel) {
     dim(w, panel);
+    // A dark plate under the title, the cards and the button, as the result panels have their
+    // card: the offer reads as one modal panel over the dimmed battle. It fades in with "bg".
+    GameObject* plate = PanelKit::node(w, "plBack", panel, kCentre, Vec2(0, 35), Vec2(1050, 930));
+    PanelKit::image(plate, withAlpha(hex("120C22"), PanelPropThree::kPlateAlpha),
+                    PanelKit::roundedTexture(hex("FFFFFF"), hex("FFFFFF")));
     PanelKit::text(w, "txtChooseTitle", panel, Vec2(0, 420), Vec2(900, 110), "选择一件法宝", 76, kGold);
     GameObject* props = PanelKit::node(w, "props", panel, kCentre, Vec2(0, 60), Vec2(1000, 480));
     for (int i = 0; i < 3; ++i) propCard(w, props, i);

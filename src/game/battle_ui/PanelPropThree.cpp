@@ -46,7 +46,10 @@ void PanelPropThree::bindPropInfo() {
     eng::Image* bg = bgObj ? bgObj->GetComponent<eng::Image>() : nullptr;
     eng::GameObject* props = gameObject()->Find("props");
     eng::GameObject* getAll = gameObject()->Find("btnGetAll");
+    eng::GameObject* plateObj = gameObject()->Find("plBack");
+    eng::Image* plate = plateObj ? plateObj->GetComponent<eng::Image>() : nullptr;
     if (bg) bg->color = eng::Color(0, 0, 0, 0);
+    if (plate) plate->color.a = 0;
     for (eng::GameObject* o : {props, getAll})
         if (o) o->transform().setLocalScale(eng::Vec3(0));
 
@@ -60,7 +63,8 @@ void PanelPropThree::bindPropInfo() {
 
     for (eng::GameObject* o : {props, getAll})
         if (o) eng::DOScale(o->transform(), 1, kShowSeconds);
-    if (bg) eng::DOFade(*bg, 0.6f, kShowSeconds);
+    if (bg) eng::DOFade(*bg, kDimAlpha, kShowSeconds);
+    if (plate) eng::DOFade(*plate, kPlateAlpha, kShowSeconds);
     AudioManager::PlayAudioEffectC(GameConst::AU_SHOW_PROP);
 }
 

@@ -10,8 +10,8 @@
 // The pick-one-of-three prop offer after every boss but the floor's last. The run is paused
 // while it is open; the player takes one card, or all three for a rewarded advert.
 //
-// Children: "bg" (the dimming image), "props" holding the cards "prop0".."prop2" (each a
-// button with a UIProp), and "btnGetAll".
+// Children: "bg" (the dimming image), "plBack" (the plate under the cards), "props" holding
+// the cards "prop0".."prop2" (each a button with a UIProp), and "btnGetAll".
 class PanelPropThree : public eng::Behaviour {
 public:
     // The offer in card order; empty while none is open.
@@ -40,6 +40,9 @@ public:
     // prop it showed before.
     static std::string effectLine(const PropEntity& propEntity);
     static constexpr const char* kNoBonusLine = "无属性加成";
+    // Resting alphas of the dimming image and of the plate "plBack" under the cards.
+    static constexpr float kDimAlpha = 0.6f;
+    static constexpr float kPlateAlpha = 0.72f;
 
 private:
     // Closes the offer and resumes the run.

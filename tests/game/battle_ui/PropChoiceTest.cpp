@@ -1,6 +1,10 @@
 #include "PanelFixture.h"
 #include "game/battle_ui/PanelPropThree.h"
 #include "game/foundation/UIProp.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIRect.h"
 
 namespace {
 
@@ -111,6 +115,44 @@ TEST_F(PropChoice, EachOpeningDrawsAFreshOffer) {
     bool differ = false;
     for (size_t i = 1; i < offers.size(); ++i) differ |= offers[i] != offers[0];
     EXPECT_TRUE(differ);
+}
+
+TEST_F(PropChoice, TheOfferOpensOverADarkBackdropThatKeepsPressesFromTheBattle) {
+    start();
+    open();
+    run(0.5f);
+    auto* bg = child(panel(), "bg")->GetComponent<eng::Image>();
+    auto* plate = child(panel(), "plBack")->GetComponent<eng::Image>();
+    ASSERT_NE(bg, nullptr);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FLOAT_EQ(bg->color.a, PanelPropThree::kDimAlpha);
+    EXPECT_LT(bg->color.r + bg->color.g + bg->color.b, 0.01f) << "black";
+    EXPECT_FLOAT_EQ(plate->color.a, PanelPropThree::kPlateAlpha);
+
+    // The dimming covers the whole screen, the plate holds the title, every card and the
+    // button, and both draw under them.
+    const eng::Canvas* canvas = hud().gameObject()->GetComponent<eng::Canvas>();
+    const eng::Rect screen{0, 0, canvas->designSize().x, canvas->designSize().y};
+    EXPECT_EQ(bg->gameObject()->GetComponent<eng::UIRect>()->worldRect(), screen);
+    const eng::Rect back = plate->gameObject()->GetComponent<eng::UIRect>()->worldRect();
+    for (const char* part : {"txtChooseTitle", "props/prop0", "props/prop1", "props/prop2", "btnGetAll"}) {
+        const eng::Rect r = child(panel(), part)->GetComponent<eng::UIRect>()->worldRect();
+        EXPECT_EQ(back.intersect(r), r) << part;
+    }
+    const eng::Rect progress = hud().txtDy->gameObject()->GetComponent<eng::UIRect>()->worldRect();
+    EXPECT_EQ(back.intersect(progress).width * back.intersect(progress).height, 0) << "the boss count stays readable";
+    const auto& order = panel()->transform().children();
+    auto at = [&](const char* name) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->name() == name) return int(i);
+        return -1;
+    };
+    EXPECT_LT(at("bg"), at("plBack"));
+    EXPECT_LT(at("plBack"), at("props"));
+
+    // A press on the lane below the offer lands on the dimming, not on the battle.
+    const eng::Vec2 lane = canvas->designToScreen(eng::Vec2(540, 1800));
+    EXPECT_EQ(eng::UIEventSystem::raycast(*world, lane), bg->gameObject());
 }
 
 TEST_F(PropChoice, EveryCardSaysWhatTakingItGivesWeaponsIncluded) {
