@@ -213,6 +213,28 @@ TEST_F(GLRendererTest, CopiesOfOneLookShareADrawAndEachShowsInItsOwnPlace) {
     }
 }
 
+TEST_F(GLRendererTest, AGlowBehindAVeilIsDimmedByItAndOneInFrontIsNot) {
+    // A dark see-through sheet across the view; one glow behind it, one in front of it.
+    auto slab = [](Vec3 size) { return MeshBuilder().add(MeshBuilder::box(size, Color::white())).build(); };
+    auto* veil = world.CreateGameObject("veil");
+    veil->AddComponent<MeshRenderer>(slab({20, 20, 0.01f}), Material::create(ShaderKind::Transparent, Color(0, 0, 0, 0.85f)));
+    const Vec3 behind(-1.2f, 0, 1), before(1.2f, 0, -1);
+    for (Vec3 at : {behind, before}) {
+        auto* glow = world.CreateGameObject("glow");
+        glow->transform().setPosition(at);
+        glow->AddComponent<MeshRenderer>(slab({0.8f, 0.8f, 0.01f}), Material::create(ShaderKind::Additive, Color(1, 0.8f, 0.2f)));
+    }
+    const Frame f = draw();
+    renderer_->screenshot(picturePath("render_veil.png"));
+    auto pixel = [&](Vec3 at) {
+        const Vec3 p = camera->WorldToScreenPoint(at, {float(f.w), float(f.h)});
+        return f.at(int(p.x), int(p.y));
+    };
+    EXPECT_LT(brightness(pixel(behind)), 0.6f) << "the veil darkens what is behind it";
+    EXPECT_GT(brightness(pixel(before)), 1.6f) << "a glow in front is added over the veil";
+    EXPECT_LT(brightness(pixel({0, 2, 0})), 0.2f) << "the veil itself";
+}
+
 TEST_F(GLRendererTest, SmoothingCanBeAskedForOrLeftToTheDriver) {
     addCube(Color(0.9f, 0.5f, 0.2f));
     renderer_->setMultisampling(0);

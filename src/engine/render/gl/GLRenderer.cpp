@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -249,6 +250,7 @@ struct MeshDraw {
     int look = 0;
     bool mirrored = false;  // a mirroring placement turns the winding around
     float depth = 0;
+    int layer = 0;  // among blended things: how many transparent ones lie behind it
     Instance placement{};
 };
 
@@ -306,7 +308,11 @@ struct GLRenderer::Impl {
     };
     std::vector<Blended> blended;
     std::vector<std::pair<float, const TextMesh*>> labels;
-    std::vector<const ParticleSystem*> glowingParticles;
+    struct Glowing {
+        int layer;
+        const ParticleSystem* particles;
+    };
+    std::vector<Glowing> glowingParticles;
 
     void destroyTargets();
     bool ensureTargets(int w, int h);
@@ -317,8 +323,11 @@ struct GLRenderer::Impl {
     void useLook(const SurfaceLook& look);
     // Draws the copies [first, first + count) of instances with one mesh and look.
     void drawInstances(const MeshDraw& d, std::size_t first, std::size_t count);
-    // Draws a list of mesh draws, one instanced draw per run of equal mesh, look and winding.
-    void drawRuns(std::vector<MeshDraw>& draws);
+    // Draws mesh draws, one instanced draw per run of equal mesh, look and winding.
+    void drawRuns(std::span<MeshDraw> draws);
+    // The additive meshes and particles of one layer, grouped.
+    void drawGlowLayer(int layer, Vec3 right, Vec3 up, const Mat4& viewProj);
+    std::size_t nextGlowMesh = 0, nextGlowParticles = 0;
     void pushParticles(const ParticleSystem& ps, Vec3 right, Vec3 up);
     void drawQuads(GLuint texture, bool additive, const Mat4& viewProj);
     void draw3D(World& world, const Camera& cam);
@@ -509,7 +518,7 @@ void GLRenderer::Impl::drawInstances(const MeshDraw& d, std::size_t first, std::
     ++drawCalls;
 }
 
-void GLRenderer::Impl::drawRuns(std::vector<MeshDraw>& draws) {
+void GLRenderer::Impl::drawRuns(std::span<MeshDraw> draws) {
     // Equal copies side by side; the order of opaque and additive draws does not show in the
     // picture, so they are grouped by mesh and look, then drawn nearest group first.
     std::sort(draws.begin(), draws.end(), [&](const MeshDraw& a, const MeshDraw& b) {
@@ -560,9 +569,28 @@ void GLRenderer::Impl::drawQuads(GLuint texture, bool additiveBlend, const Mat4&
     quad.clear();
 }
 
-// Order of the 3D view: opaque meshes; then, far to near, transparent meshes and particles
-// that are not additive; then everything additive (adding light commutes, so those are grouped
-// into few draws); last the labels, far to near, so that glows never wash out a number.
+void GLRenderer::Impl::drawGlowLayer(int layer, Vec3 right, Vec3 up, const Mat4& viewProj) {
+    std::size_t end = nextGlowMesh;
+    while (end < additive.size() && additive[end].layer == layer) ++end;
+    if (end > nextGlowMesh) {
+        glEnable(GL_CULL_FACE);
+        drawRuns(std::span<MeshDraw>(additive.data() + nextGlowMesh, end - nextGlowMesh));
+        nextGlowMesh = end;
+    }
+    glDisable(GL_CULL_FACE);
+    for (; nextGlowParticles < glowingParticles.size() && glowingParticles[nextGlowParticles].layer == layer;
+         ++nextGlowParticles) {
+        const ParticleSystem& ps = *glowingParticles[nextGlowParticles].particles;
+        pushParticles(ps, right, up);
+        const std::size_t n = nextGlowParticles + 1;
+        if (n < glowingParticles.size() && glowingParticles[n].layer == layer && glowingParticles[n].particles->texture == ps.texture)
+            continue;
+        drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), true, viewProj);
+    }
+}
+
+// Order of the 3D view: opaque meshes, nearest group first; then the blended things far to
+// near, additive ones grouped between the transparent ones; last the labels, far to near.
 void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
     const Transform& ct = cam.transform();
     const Vec3 eye = ct.position(), right = ct.right(), up = ct.up(), forward = ct.forward();
@@ -592,14 +620,14 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
         if (k == ShaderKind::Lit || k == ShaderKind::Unlit)
             opaque.push_back(meshDraw(*r, depthOf(*r)));
         else if (k == ShaderKind::Additive)
-            additive.push_back(meshDraw(*r, 0));
+            additive.push_back(meshDraw(*r, depthOf(*r)));
         else
             blended.push_back({depthOf(*r), r});
     }
     for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
         if (p->particleCount() == 0) continue;
         if (p->additive)
-            glowingParticles.push_back(p);
+            glowingParticles.push_back({0, p});
         else
             blended.push_back({depthOf(*p), nullptr, p});
     }
@@ -625,11 +653,28 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
     current = &programs[3];
     drawRuns(opaque);
 
+    // The transparent things far to near. Adding light commutes, so additive things need no
+    // order among themselves, only against the transparent ones: each goes into the layer
+    // between the transparent things behind it and those in front, and a layer's glows are
+    // grouped into few draws.
+    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+    auto layerOf = [&](float depth) {
+        return int(std::partition_point(blended.begin(), blended.end(), [depth](const Blended& b) { return b.depth > depth; }) -
+                   blended.begin());
+    };
+    for (MeshDraw& d : additive) d.layer = layerOf(d.depth);
+    for (Glowing& g : glowingParticles) g.layer = layerOf(depthOf(*g.particles));
+    std::stable_sort(additive.begin(), additive.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.layer < b.layer; });
+    std::stable_sort(glowingParticles.begin(), glowingParticles.end(), [](const Glowing& a, const Glowing& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.particles->texture < b.particles->texture;
+    });
+    nextGlowMesh = nextGlowParticles = 0;
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     for (std::size_t i = 0; i < blended.size(); ++i) {
+        drawGlowLayer(int(i), right, up, viewProj);
         const Blended& b = blended[i];
         if (b.mesh) {
             glEnable(GL_CULL_FACE);
@@ -637,27 +682,21 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
             drawRuns(single);
             continue;
         }
-        // Neighbours in depth with the same picture share a draw.
+        // Neighbours in depth with the same picture share a draw, unless glows come between.
         const ParticleSystem& ps = *b.particles;
         pushParticles(ps, right, up);
         const Blended* next = i + 1 < blended.size() ? &blended[i + 1] : nullptr;
-        if (next && next->particles && next->particles->texture == ps.texture) continue;
+        const bool glowsBetween = (nextGlowMesh < additive.size() && additive[nextGlowMesh].layer == int(i) + 1) ||
+                                  (nextGlowParticles < glowingParticles.size() &&
+                                   glowingParticles[nextGlowParticles].layer == int(i) + 1);
+        if (next && next->particles && next->particles->texture == ps.texture && !glowsBetween) continue;
         glDisable(GL_CULL_FACE);
         drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), false, viewProj);
     }
-    glEnable(GL_CULL_FACE);
-    drawRuns(additive);
+    drawGlowLayer(int(blended.size()), right, up, viewProj);
 
+    // Labels last, so that a glow never washes out a number.
     glDisable(GL_CULL_FACE);
-    std::stable_sort(glowingParticles.begin(), glowingParticles.end(),
-                     [](const ParticleSystem* a, const ParticleSystem* b) { return a->texture < b->texture; });
-    for (std::size_t i = 0; i < glowingParticles.size(); ++i) {
-        const ParticleSystem& ps = *glowingParticles[i];
-        pushParticles(ps, right, up);
-        if (i + 1 < glowingParticles.size() && glowingParticles[i + 1]->texture == ps.texture) continue;
-        drawQuads(ps.texture ? GLTextures::get(*ps.texture) : GLTextures::get(*dot), true, viewProj);
-    }
-
     std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, label] : labels) {
         const TextMesh& t = *label;
