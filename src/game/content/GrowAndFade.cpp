@@ -8,6 +8,7 @@
 
 void GrowAndFade::OnEnable() {
     age_ = 0;
+    finished_ = false;
     if (auto* r = gameObject()->GetComponent<eng::MeshRenderer>()) {
         if (!material_) {
             material_ = r->material();
@@ -20,6 +21,7 @@ void GrowAndFade::OnEnable() {
 
 void GrowAndFade::Update() {
     age_ += world().time().deltaTime;
+    if (finished_) return;  // grown, faded and hidden until the next enable
     apply(std::clamp((age_ - delay) / std::max(duration, 0.001f), 0.0f, 1.0f));
 }
 
@@ -31,5 +33,8 @@ void GrowAndFade::apply(float t) {
     eng::Color c = material_->color();
     c.a = alpha_ * (1 - t) * (age_ >= delay ? 1.0f : 0.0f);
     material_->setColor(c);
-    if (t >= 1) r->setEnabled(false);
+    if (t >= 1) {
+        r->setEnabled(false);
+        finished_ = true;
+    }
 }

@@ -26,5 +26,6 @@ private:
 
     float age_ = 0;
     float alpha_ = 1;
+    bool finished_ = false;
     std::shared_ptr<eng::Material> material_;
 };
