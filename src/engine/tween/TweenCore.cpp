@@ -23,8 +23,9 @@ TweenCore::~TweenCore() = default;
 
 bool TweenCore::targetGone() const {
     if (!targetRaw_) return false;
-    auto t = target_.lock();
-    return !t || t->isDestroyed();
+    // Tweens run on the main thread only: while the handle has not expired, the raw pointer is
+    // the live object, and no shared handle (two atomic counts) needs making every frame.
+    return target_.expired() || targetRaw_->isDestroyed();
 }
 
 GameObject* TweenCore::targetObject() const { return target_.lock().get(); }
