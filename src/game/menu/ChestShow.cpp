@@ -6,7 +6,6 @@
 #include "engine/render/MaterialTweens.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UITweens.h"
 
@@ -47,47 +46,7 @@ float ChestShow::darkness() const {
     return m && veil()->activeInHierarchy() ? m->color().a : 0;
 }
 
-namespace {
-
-eng::Color scaled(eng::Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
-
-}  // namespace
-
-void ChestShow::collectGlows() {
-    restoreGlows();
-    eng::GameObject* chest = this->chest();
-    auto outside = [chest](const eng::GameObject* o) { return !chest || !o->transform().IsChildOf(chest); };
-    for (eng::MeshRenderer* r : world().FindObjectsOfType<eng::MeshRenderer>()) {
-        auto m = r->sharedMaterial();
-        if (!m || m->shader != eng::ShaderKind::Additive || !outside(r->gameObject())) continue;
-        bool known = false;
-        for (const GlowMaterial& g : glowMaterials_) known = known || g.material == m;
-        if (!known) glowMaterials_.push_back({m, m->color()});
-    }
-    for (eng::ParticleSystem* p : world().FindObjectsOfType<eng::ParticleSystem>())
-        if (p->additive && outside(p->gameObject())) glowParticles_.push_back({p, p->gameObject()->weak(), p->startColor, p->startColor2});
-}
-
-void ChestShow::dimGlows(float darkness) {
-    const float keep = 1 - darkness;
-    for (const GlowMaterial& g : glowMaterials_) g.material->setColor(scaled(g.color, keep));
-    for (const GlowParticles& g : glowParticles_)
-        if (!g.owner.expired()) {
-            g.particles->startColor = scaled(g.color, keep);
-            g.particles->startColor2 = scaled(g.color2, keep);
-        }
-}
-
-void ChestShow::restoreGlows() {
-    dimGlows(0);
-    glowMaterials_.clear();
-    glowParticles_.clear();
-}
-
-void ChestShow::Update() { dimGlows(darkness()); }
-
 void ChestShow::OnEnable() {
-    collectGlows();
     if (eng::GameObject* chest = this->chest()) chest->SetActive(true);
     if (eng::GameObject* veil = this->veil()) veil->SetActive(true);
     // Each opening starts from the closed chest.
@@ -99,7 +58,6 @@ void ChestShow::OnDisable() {
     veilFade_.Kill();
     menuFade_.Kill();
     setDarkness(0);
-    restoreGlows();
     if (eng::GameObject* chest = this->chest(); chest && !chest->isDestroyed()) chest->SetActive(false);
     if (eng::GameObject* veil = this->veil(); veil && !veil->isDestroyed()) veil->SetActive(false);
 }

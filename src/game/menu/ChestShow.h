@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -12,14 +11,13 @@ class Animator;
 class CanvasGroup;
 class GameObject;
 class Material;
-class ParticleSystem;
 }  // namespace eng
 
 // The 3D chest of the menu's chest overlay. The interface is drawn over the 3D view, so a
 // dark picture there would hide the chest: instead a dark veil in the 3D view, between the
 // camera's chest and the shrine, darkens the scene, and the menu's widgets fade back by the
-// same amount. Glows add their light after the veil is drawn, so the shrine's are dimmed by
-// hand while the overlay is up. Lives on the overlay: the chest and the veil show while the overlay does.
+// same amount; the shrine's glows stand behind the veil, so it darkens them too. Lives on the
+// overlay: the chest and the veil show while the overlay does.
 class ChestShow : public eng::Behaviour {
 public:
     static constexpr float veilAlpha = 0.9f;
@@ -33,7 +31,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
     // The veil darkens to veilAlpha and the menu fades back over the given seconds.
     void fadeIn(float seconds);
@@ -45,20 +42,6 @@ private:
     std::shared_ptr<eng::Material> veilMaterial() const;
     eng::CanvasGroup* menuGroup() const;
     void setDarkness(float alpha);
-    void collectGlows();
-    void dimGlows(float darkness);
-    void restoreGlows();
     eng::Tween veilFade_, menuFade_;
     std::weak_ptr<eng::GameObject> chest_, veil_, menu_;
-    struct GlowMaterial {
-        std::shared_ptr<eng::Material> material;
-        eng::Color color;
-    };
-    struct GlowParticles {
-        eng::ParticleSystem* particles;
-        std::weak_ptr<eng::GameObject> owner;
-        eng::Color color, color2;
-    };
-    std::vector<GlowMaterial> glowMaterials_;
-    std::vector<GlowParticles> glowParticles_;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/content/ContentCatalog.h"
 #include "game/menu/ChestShow.h"
@@ -76,21 +77,33 @@ TEST_F(ChestShowFlow, TheThreeDChestStandsInViewAndOpensAfterTheFade) {
     EXPECT_NEAR(component<eng::CanvasGroup>("MainUI")->alpha, 1.0f, 1e-4f) << "the menu is bright again";
 }
 
-TEST_F(ChestShowFlow, TheShrinesGlowsDimWithTheVeilAndComeBack) {
+// The renderer draws a glow after the transparent things behind it and before those in
+// front, so the shrine's glows are darkened by the veil only if they stand behind it.
+TEST_F(ChestShowFlow, TheShrinesGlowsStandBehindTheVeilAndTheChestBeforeIt) {
     start("main");
-    std::vector<std::pair<std::shared_ptr<eng::Material>, float>> glows;
-    for (eng::MeshRenderer* r : world->FindObjectsOfType<eng::MeshRenderer>())
-        if (auto m = r->sharedMaterial(); m->shader == eng::ShaderKind::Additive && !r->gameObject()->transform().IsChildOf(show()->chest()))
-            glows.emplace_back(m, m->color().r + m->color().g + m->color().b);
-    ASSERT_FALSE(glows.empty());
     click("btnOpen");
     run(MainUI::overlayFadeSeconds + 0.1f);
-    for (const auto& [m, bright] : glows)
-        EXPECT_LT(m->color().r + m->color().g + m->color().b, bright * 0.2f + 1e-4f);
-    run(1.5f);
-    click("btnPropClose");
-    step();
-    for (const auto& [m, bright] : glows) EXPECT_NEAR(m->color().r + m->color().g + m->color().b, bright, 1e-4f);
+    const eng::Camera* cam = eng::Camera::main(*world);
+    ASSERT_NE(cam, nullptr);
+    auto depth = [cam](const eng::GameObject* o) {
+        return glm::dot(o->transform().position() - cam->transform().position(), cam->transform().forward());
+    };
+    const float veil = depth(show()->veil());
+    EXPECT_GT(veil, 0) << "in front of the camera";
+    EXPECT_LT(depth(show()->chest()), veil);
+    int glows = 0;
+    for (eng::MeshRenderer* r : world->FindObjectsOfType<eng::MeshRenderer>())
+        if (r->visible() && r->sharedMaterial()->shader == eng::ShaderKind::Additive &&
+            !r->gameObject()->transform().IsChildOf(show()->chest())) {
+            ++glows;
+            EXPECT_GT(depth(r->gameObject()), veil) << r->gameObject()->name();
+        }
+    for (eng::ParticleSystem* p : world->FindObjectsOfType<eng::ParticleSystem>())
+        if (p->additive && p->particleCount() > 0 && !p->gameObject()->transform().IsChildOf(show()->chest())) {
+            ++glows;
+            EXPECT_GT(depth(p->gameObject()), veil) << p->gameObject()->name();
+        }
+    EXPECT_GT(glows, 0) << "the shrine has lanterns and sparks";
 }
 
 TEST_F(ChestShowFlow, ARerollOpensTheSameChestAgain) {
