@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/content/ContentCatalog.h"
+#include "game/content/DivinationAltar.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PlayerStorage.h"
 #include "game/menu/MainUI.h"
@@ -172,6 +173,23 @@ void buildLevelStage(World& w, GameObject* stage) {
     }
 }
 
+// The table's top face, where the mat, the burner and the tube stand.
+constexpr float kAltarTop = 0.61f;
+
+// The mat under the tube, the burner beside it and the blocks before it, leaving the tube
+// itself clear from the divination view.
+void dressAltar(World& w, GameObject* stage) {
+    const eng::Prefab mat = DivinationAltar::mat(1.7f, 1.0f);
+    const eng::Prefab censer = DivinationAltar::censer();
+    const eng::Prefab blocks = DivinationAltar::blocks();
+    mat(w, stage)->transform().setLocalPosition(Vec3(0, kAltarTop, 0.02f));
+    const float onMat = kAltarTop + DivinationAltar::kMatTop;
+    GameObject* burner = censer(w, stage);
+    burner->transform().setLocalPosition(Vec3(0.6f, onMat, 0.2f));
+    GameObject* pair = blocks(w, stage);
+    pair->transform().setLocalPosition(Vec3(-0.56f, onMat, -0.18f));
+}
+
 void buildDivineStage(World& w, GameObject* stage) {
     MeshBuilder room;
     room.add(MeshBuilder::plane(20, 16, 1, 1, hex("5A3A2A")), MeshBuilder::translate(0, 0, 2));
@@ -179,8 +197,8 @@ void buildDivineStage(World& w, GameObject* stage) {
     room.add(MeshBuilder::box(Vec3(2.6f, 0.12f, 1.6f), hex("6B3F1F")), MeshBuilder::translate(0, 0.55f, 0));
     room.add(MeshBuilder::box(Vec3(2.4f, 0.55f, 1.4f), hex("8A2B20")), MeshBuilder::translate(0, 0.27f, 0));
     room.add(MeshBuilder::box(Vec3(3.4f, 1.2f, 0.1f), hex("FFD45C")), MeshBuilder::translate(0, 4.2f, 4.28f));
-    room.add(MeshBuilder::cylinder(0.3f, 0.25f, 0.3f, 10, hex("B08A3A")), MeshBuilder::translate(0.9f, 0.76f, 0.2f));
     meshObject(w, "altar", stage, built(room), lit(Color::white(), hex("FFC080"), 2.5f));
+    dressAltar(w, stage);
     for (int side = -1; side <= 1; side += 2) {
         MeshBuilder c;
         c.add(MeshBuilder::cylinder(0.06f, 0.06f, 0.35f, 8, hex("F4F1E8")));
