@@ -20,7 +20,7 @@ class World;
 using Prefab = std::function<GameObject*(World&, GameObject* parent)>;
 
 // The phases of a frame that the runtime's modules plug into.
-enum class FramePhase { Triggers, Routines, DelayedCalls, Tweens, Count };
+enum class FramePhase { Triggers, Routines, DelayedCalls, Tweens, Particles, Count };
 
 // A runtime module stepped once a frame in its phase (physics, routines, delayed calls,
 // tweens). It hears about objects leaving the active tree or being destroyed.
@@ -51,9 +51,11 @@ public:
 //   6. routines    timed routines whose wait is over resume
 //   7. delayed     delayed calls that are due run
 //   8. tweens      tweens advance; completions fire
-//   9. destroys    objects and components destroyed this frame go (OnDisable, OnDestroy)
-//  10. scene       a requested scene load happens
-//  11. render      the renderer, if any, draws
+//   9. particles   particle systems move their particles and emit, from where this frame left
+//                  their emitters
+//  10. destroys    objects and components destroyed this frame go (OnDisable, OnDestroy)
+//  11. scene       a requested scene load happens
+//  12. render      the renderer, if any, draws
 // Components created during a frame get Start before their first Update, in the next frame.
 class World {
 public:

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSimulation.h"
 
 namespace eng {
 
@@ -222,18 +223,23 @@ float ParticleSystem::sizeOf(const Particle& p) const {
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play(false);
+    if (started_) ParticleSimulation::of(world()).add(*this);
+}
+
+void ParticleSystem::Start() {
+    started_ = true;
+    if (isActiveAndEnabled()) ParticleSimulation::of(world()).add(*this);
 }
 
 void ParticleSystem::OnDisable() {
     playing_ = false;
     time_ = 0;
     particles_.clear();
+    if (simulationSlot_ >= 0) ParticleSimulation::of(world()).remove(*this);
 }
 
-void ParticleSystem::Update() {
-    // Most pooled effects sit finished between uses.
-    if (!playing_ && particles_.empty()) return;
-    Simulate(world().time().deltaTime);
+void ParticleSystem::OnDestroy() {
+    if (simulationSlot_ >= 0) ParticleSimulation::of(world()).remove(*this);
 }
 
 }  // namespace eng

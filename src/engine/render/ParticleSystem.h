@@ -42,8 +42,9 @@ enum class ParticleShape {
     Cone,    // from a disc of `radius`, within `angle` degrees of the emitter's up (+y)
 };
 
-// A small CPU particle simulation that runs the same with or without a window: Update steps
-// it with the frame time, and the backend draws `particles()` as camera-facing quads.
+// A small CPU particle simulation that runs the same with or without a window: the world's
+// particle phase (ParticleSimulation, after the tweens) steps it with the frame time while it
+// is started, active and enabled, and the backend draws `particles()` as camera-facing quads.
 //
 // A run lasts `duration` seconds after `startDelay`; during it particles are emitted at
 // `rateOverTime` per second plus the bursts; with `loop` the run repeats. The system is alive
@@ -100,7 +101,7 @@ public:
     bool isEmitting() const;
     // Emits count particles at once (outside the bursts).
     void Emit(int count);
-    // Advances by dt seconds (Update does this with the frame time).
+    // Advances by dt seconds (the particle phase does this with the frame time).
     void Simulate(float dt);
 
     const std::vector<Particle>& particles() const { return particles_; }
@@ -112,10 +113,12 @@ public:
     float time() const { return time_; }
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
-    void Update() override;
+    void OnDestroy() override;
 
 private:
+    friend class ParticleSimulation;
     // One particle from the emitter placed by toWorld and turned by rotation (nullptr: no object).
     void spawn(const Mat4* toWorld, const Quat& rotation);
     void emitBetween(float from, float to);
@@ -127,6 +130,8 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     float time_ = 0;
+    bool started_ = false;
+    int simulationSlot_ = -1;  // place in the world's ParticleSimulation, -1 outside it
 };
 
 }  // namespace eng

@@ -39,6 +39,7 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     w.installSystem(FramePhase::Triggers, std::make_unique<PhaseProbe>(&log, "triggers"));
     w.installSystem(FramePhase::DelayedCalls, std::make_unique<PhaseProbe>(&log, "delayed"));
     w.installSystem(FramePhase::Routines, std::make_unique<PhaseProbe>(&log, "routines"));
+    w.installSystem(FramePhase::Particles, std::make_unique<PhaseProbe>(&log, "particles"));
     Renderer r(&log);
     w.setRenderer(&r);
     w.registerScene("next", [&](World&) { log.push_back("scene"); });
@@ -49,8 +50,8 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     w.step(0.1f);
     // Destroyed objects get no update; the destroy pass runs after the modules, then the scene
     // switch, then rendering.
-    EXPECT_EQ(log, (std::vector<std::string>{"triggers", "routines", "delayed", "tweens", "destroy", "scene",
-                                             "render"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"triggers", "routines", "delayed", "tweens", "particles", "destroy",
+                                             "scene", "render"}));
 }
 
 TEST(Frame, UpdatesRunInCreationOrder) {
