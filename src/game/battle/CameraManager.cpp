@@ -1,6 +1,8 @@
 #include "game/battle/CameraManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/ImpulseSource.h"
 #include "engine/tween/Tweens.h"
 #include "game/battle/GameController.h"
@@ -38,12 +40,14 @@ void CameraManager::lookAtBoss(const EventInfo&) {
     cameraLookatOjb->transform().SetParent(player->transform().parent(), true);
     eng::DOMove(cameraLookatOjb->transform(), eng::Vec3(0, -6, 10), 2);
     eng::DOLocalRotate(transform(), eng::Vec3(-30, 0, 0), 2);
+    frame(bossArrivalFraming);
 }
 
 void CameraManager::beginBossFighting(const EventInfo&) {
     if (!cameraLookatOjb) return;
     eng::DOMove(cameraLookatOjb->transform(), eng::Vec3(0, 6, -8), 2);
     eng::DOLocalRotate(transform(), eng::Vec3(20, 0, 0), 2);
+    frame(bossFightFraming);
 }
 
 void CameraManager::fllowPlayer(const EventInfo&) {
@@ -54,4 +58,14 @@ void CameraManager::fllowPlayer(const EventInfo&) {
         if (UIGame* hud = UIGame::instance()) hud->showGameUI();
     });
     eng::DOLocalRotate(transform(), eng::Vec3(40, 0, 0), 2);
+    frame(followFraming);
+}
+
+void CameraManager::frame(const CameraFraming& framing) {
+    if (auto* rig = gameObject()->GetComponent<eng::CameraRig>())
+        eng::DOVec3(gameObject(), [rig] { return rig->offset; }, [rig](eng::Vec3 v) { rig->offset = v; },
+                    framing.offset, 2);
+    if (auto* camera = gameObject()->GetComponent<eng::Camera>())
+        eng::DOFloat(gameObject(), [camera] { return camera->fieldOfView; },
+                     [camera](float v) { camera->fieldOfView = v; }, framing.fieldOfView, 2);
 }

@@ -73,6 +73,20 @@ namespace {
 // swipe on a phone held upright, with room to slip between two blocks.
 constexpr GameSceneTuning kTuning{28.0f, 3.0f, -4.0f, 4.0f};
 
+// The camera's framings, worked out for a 9:16 portrait screen with the tilts the camera
+// manager gives each pose. Following the player (tilted 40 degrees down): high and far
+// behind with a longer lens, so that the player stands in the bottom fifth, a block at the
+// starting range of 12 is in the upper middle of the picture, and the lane reads as a lane
+// from the player out to about 28 units, where the HUD begins; the whole lane width is in
+// view at that range. Looking at the arriving boss (tilted 30 degrees up, the target sent
+// to (0, -6, 10)): the camera sinks to half a unit above the lane, seven and a half units in
+// front of the boss, with a wide lens, so that the boss stands from the bottom edge to the
+// middle of the picture and the sky above holds its title. The fight (tilted 20 degrees down,
+// the target at (0, 6, -8)): the player at the bottom, the boss walking in from mid-screen.
+constexpr CameraFraming kFollowFraming{Vec3(0, 15.5f, -10.0f), 45};
+constexpr CameraFraming kBossArrivalFraming{Vec3(0, 6.5f, 7.5f), 72};
+constexpr CameraFraming kBossFightFraming{Vec3(0, 7.5f, -4.5f), 60};
+
 // ---------------------------------------------------------------- colours
 
 Color hex(const char* text) { return Color::fromHex(text); }
@@ -408,7 +422,7 @@ void buildGameScene(World& w) {
     cameraObj->transform().setLocalEulerAngles(Vec3(40, 0, 0));
     auto* cameraManager = cameraObj->AddComponent<CameraManager>();
     auto* camera = cameraObj->AddComponent<eng::Camera>();
-    camera->fieldOfView = 60;
+    camera->fieldOfView = kFollowFraming.fieldOfView;
     camera->backgroundColor = hex("9CC7E8");
     auto* impulse = cameraObj->AddComponent<eng::ImpulseSource>();
     impulse->amplitude = 0.22f;
@@ -476,10 +490,13 @@ void buildGameScene(World& w) {
 
     cameraManager->cameraLookatOjb = lookTarget;
     cameraManager->player = playerObj;
+    cameraManager->followFraming = kFollowFraming;
+    cameraManager->bossArrivalFraming = kBossArrivalFraming;
+    cameraManager->bossFightFraming = kBossFightFraming;
     // The rig after the player, so that it sees this frame's placement of what it follows.
     auto* rig = cameraObj->AddComponent<eng::CameraRig>();
     rig->follow = lookTarget;
-    rig->offset = Vec3(0, 7.5f, -4.5f);
+    rig->offset = kFollowFraming.offset;
     rig->damping = 0.25f;
     cameraObj->AddComponent<eng::ImpulseListener>();
     cameraObj->transform().setPosition(rig->offset);
