@@ -17,22 +17,36 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float look() { return Random::lookValue(); }
 float lookRange(float lo, float hi) { return lo + (hi - lo) * look(); }
 
-// A uniform direction: a point of the unit disc picked by rejection lifted onto the sphere
-// (Marsaglia), which needs no sine or cosine.
-Vec3 randomUnit() {
+// Bits of one draw as a number in [-1, 1): the shapes below cut two or three from one draw.
+inline float signedFrom(std::uint64_t bits, int width) {
+    return float(bits & ((std::uint64_t(1) << width) - 1)) * (2.0f / float(std::uint64_t(1) << width)) - 1.0f;
+}
+
+// A uniform point of the unit disc, by rejection, as two numbers of one draw.
+Vec2 randomInDisc() {
     for (;;) {
-        const float x = lookRange(-1, 1), y = lookRange(-1, 1);
-        const float s = x * x + y * y;
-        if (s >= 1 || s < 1e-12f) continue;
-        const float k = 2 * std::sqrt(1 - s);
-        return {x * k, y * k, 1 - 2 * s};
+        const std::uint64_t bits = Random::lookBits();
+        const Vec2 p(signedFrom(bits, 32), signedFrom(bits >> 32, 32));
+        const float s = glm::dot(p, p);
+        if (s < 1 && s > 1e-12f) return p;
     }
 }
 
-// A uniform point of the unit ball, not too near its centre to have a direction.
+// A uniform direction: a point of the disc lifted onto the sphere (Marsaglia), with no sine
+// or cosine.
+Vec3 randomUnit() {
+    const Vec2 p = randomInDisc();
+    const float s = glm::dot(p, p);
+    const float k = 2 * std::sqrt(1 - s);
+    return {p.x * k, p.y * k, 1 - 2 * s};
+}
+
+// A uniform point of the unit ball, not too near its centre to have a direction: three
+// numbers of 21 bits from each draw.
 Vec3 randomInBall() {
     for (;;) {
-        const Vec3 p(lookRange(-1, 1), lookRange(-1, 1), lookRange(-1, 1));
+        const std::uint64_t bits = Random::lookBits();
+        const Vec3 p(signedFrom(bits, 21), signedFrom(bits >> 21, 21), signedFrom(bits >> 42, 21));
         const float s = glm::dot(p, p);
         if (s <= 1 && s > 1e-12f) return p;
     }
@@ -40,12 +54,8 @@ Vec3 randomInBall() {
 
 // A uniform direction in the plane, as (cos, sin) of a uniform angle.
 Vec2 randomCircle() {
-    for (;;) {
-        const float x = lookRange(-1, 1), y = lookRange(-1, 1);
-        const float s = x * x + y * y;
-        if (s >= 1 || s < 1e-12f) continue;
-        return Vec2(x, y) / std::sqrt(s);
-    }
+    const Vec2 p = randomInDisc();
+    return p / std::sqrt(glm::dot(p, p));
 }
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
