@@ -39,6 +39,7 @@
 #include "game/battle/Prop.h"
 #include "game/battle/bullet.h"
 #include "game/battle_ui/BattlePanels.h"
+#include "game/battle_ui/BlockLabelFade.h"
 #include "game/battle_ui/UIBlood.h"
 #include "game/battle_ui/UIGame.h"
 #include "game/content/ContentCatalog.h"
@@ -83,6 +84,8 @@ constexpr GameSceneTuning kTuning{28.0f, 3.0f, -4.0f, 4.0f};
 // front of the boss, with a wide lens, so that the boss stands from the bottom edge to the
 // middle of the picture and the sky above holds its title. The fight (tilted 20 degrees down,
 // the target at (0, 6, -8)): the player at the bottom, the boss walking in from mid-screen.
+constexpr float kNameLabelScale = 1.3f;
+
 constexpr CameraFraming kFollowFraming{Vec3(0, 15.5f, -10.0f), 45};
 constexpr CameraFraming kBossArrivalFraming{Vec3(0, 6.5f, 7.5f), 72};
 constexpr CameraFraming kBossFightFraming{Vec3(0, 7.5f, -4.5f), 60};
@@ -116,6 +119,10 @@ Prefab blockTemplate() {
         auto* prop = root->AddComponent<Prop>();
         prop->defaultMaterial = look.defaultMaterial;
         prop->hitMaterial = look.hitMaterial;
+        // The prop's name is read from the middle of the lane: at the starting range it stands
+        // about 40 design pixels high.
+        if (GameObject* name = root->Find("NameText")) name->transform().setLocalScale(Vec3(kNameLabelScale));
+        root->AddComponent<BlockLabelFade>();
         return root;
     };
 }
@@ -270,6 +277,8 @@ void buildHud(World& w) {
     const Vec2 topLeft(0, 1), topRight(1, 1), top(0.5f, 1), centre(0.5f, 0.5f);
     const Color gold = hex("FFD45C"), ink = hex("FFF6E0");
     auto panelDark = panelTexture(withAlpha(hex("1C1530"), 0.72f));
+    // The top row stays readable over blocks passing behind it.
+    auto panelHud = panelTexture(withAlpha(hex("1C1530"), 0.9f));
 
     // Full-screen red tint behind the boss warning.
     GameObject* tintObj = stretchedPanel(w, "tipBossBg", canvas);
@@ -285,7 +294,7 @@ void buildHud(World& w) {
     uiImage(uiNode(w, "title", badgeObj, centre, Vec2(0), Vec2(150, 150)), Color::white(), titles[0]);
 
     GameObject* bar = uiNode(w, "titleExp", canvas, topLeft, Vec2(245, -150), Vec2(380, 44), Vec2(0, 0.5f));
-    uiImage(bar, withAlpha(hex("1C1530"), 0.8f), panelDark);
+    uiImage(bar, Color::white(), panelHud);
     GameObject* fillObj = stretchedPanel(w, "barProgress", bar);
     fillObj->GetComponent<eng::UIRect>()->setStretch(-6);
     eng::Image* fill = uiImage(fillObj, titleColors[0], panelTexture(Color::white()));
@@ -295,7 +304,7 @@ void buildHud(World& w) {
 
     // The rival to overtake.
     GameObject* rank = uiNode(w, "PanelRank", canvas, topRight, Vec2(-40, -80), Vec2(360, 150), Vec2(1, 1));
-    uiImage(rank, Color::white(), panelDark);
+    uiImage(rank, Color::white(), panelHud);
     uiText(w, "txtRankLabel", rank, Vec2(0, 45), Vec2(330, 44), "下一个目标", 30, withAlpha(ink, 0.8f));
     uiText(w, "txtRankName", rank, Vec2(0, 0), Vec2(340, 50), "", 38, ink);
     uiText(w, "txtRankZhanLi", rank, Vec2(0, -45), Vec2(330, 44), "0", 36, gold);

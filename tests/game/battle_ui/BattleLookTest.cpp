@@ -6,12 +6,14 @@
 #include "PanelFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/UIRect.h"
 #include "game/battle/CameraManager.h"
 #include "game/battle/Enemy.h"
+#include "game/battle_ui/BlockLabelFade.h"
 
 namespace {
 
@@ -109,6 +111,43 @@ TEST_F(BattleLook, AfterTheBossTheCameraTakesBackTheFollowingFraming) {
     run(2.1f);
     EXPECT_EQ(rig->offset, manager.followFraming.offset);
     EXPECT_FLOAT_EQ(camera().fieldOfView, manager.followFraming.fieldOfView);
+}
+
+TEST_F(BattleLook, ABlocksLabelsNeverShowOverTheHudAndAreWholeBelowIt) {
+    start();
+    run(1);
+    Prop* block = placeBlock(EnemyManager::makeBallsEntity(1, BALLSTYPE::BOOK_DAMAGE), 30, eng::Vec3(2, 1, 45), "prop900");
+    step(2);
+    const std::vector<eng::TextMesh*> labels = block->gameObject()->GetComponentsInChildren<eng::TextMesh>(true);
+    ASSERT_EQ(labels.size(), 2u);
+    for (eng::TextMesh* l : labels) EXPECT_EQ(l->color.a, 0) << l->gameObject()->name() << " at the spawn line";
+
+    // Down the lane step by step: a label that can be seen has its top below the HUD.
+    const float line = hudBottom();
+    bool seenWhole = false;
+    for (float z = 45; z >= 6; z -= 0.5f) {
+        block->transform().setLocalPosition(eng::Vec3(2, 1, z));
+        step();
+        for (eng::TextMesh* l : labels) {
+            const float half = 0.5f * l->lineHeight() * l->transform().lossyScale().y;
+            const float top = onScreen(l->transform().position() + eng::Vec3(0, half, 0)).y;
+            if (l->color.a > 0) EXPECT_GE(top, line) << l->gameObject()->name() << " at z " << z;
+            if (top > line + 80) EXPECT_FLOAT_EQ(l->color.a, 1) << l->gameObject()->name() << " at z " << z;
+            seenWhole |= l->color.a == 1;
+        }
+    }
+    EXPECT_TRUE(seenWhole);
+}
+
+TEST(BlockLabelFadeShare, NothingAboveTheLineWholeBelowTheBand) {
+    BlockLabelFade fade;
+    fade.clearLine = 250;
+    fade.fadeBand = 60;
+    const std::pair<float, float> cases[] = {{-40, 0}, {249, 0}, {250, 0}, {280, 0.5f}, {310, 1}, {1900, 1}};
+    for (const auto& [y, share] : cases) EXPECT_FLOAT_EQ(fade.visibility(y), share) << y;
+    fade.fadeBand = 0;
+    EXPECT_EQ(fade.visibility(249), 0);
+    EXPECT_EQ(fade.visibility(251), 1);
 }
 
 }  // namespace
