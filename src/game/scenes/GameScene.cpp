@@ -300,12 +300,12 @@ void buildHud(World& w) {
     eng::Image* fill = uiImage(fillObj, titleColors[0], panelTexture(Color::white()));
     fill->type = eng::ImageType::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;
-    uiText(w, "txtGongDe", bar, Vec2(0, 52), Vec2(380, 50), "功德", 34, gold, eng::TextAnchor::MiddleLeft);
+    uiText(w, "txtGongDe", bar, Vec2(0, 54), Vec2(380, 50), "功德", 36, gold, eng::TextAnchor::MiddleLeft);
 
     // The rival to overtake.
     GameObject* rank = uiNode(w, "PanelRank", canvas, topRight, Vec2(-40, -80), Vec2(360, 150), Vec2(1, 1));
     uiImage(rank, Color::white(), panelHud);
-    uiText(w, "txtRankLabel", rank, Vec2(0, 45), Vec2(330, 44), "下一个目标", 30, withAlpha(ink, 0.8f));
+    uiText(w, "txtRankLabel", rank, Vec2(0, 45), Vec2(330, 48), "下一个目标", 36, withAlpha(ink, 0.8f));
     uiText(w, "txtRankName", rank, Vec2(0, 0), Vec2(340, 50), "", 38, ink);
     uiText(w, "txtRankZhanLi", rank, Vec2(0, -45), Vec2(330, 44), "0", 36, gold);
 

@@ -131,14 +131,14 @@ GameObject* buildBlessingPanels(World& w, GameObject* parent, Vec2 anchor, Vec2 
 
 GameObject* buildRecordPanel(World& w, GameObject* parent, Vec2 anchor, Vec2 position) {
     GameObject* panel = MenuKit::node(w, "PanelRecord", parent, anchor, position, Vec2(200, 230));
-    eng::Button* button = MenuKit::button(w, "BtnRecord", panel, Vec2(0, 30), Vec2(170, 150), "", hex("3A3350"), 30);
+    eng::Button* button = MenuKit::button(w, "BtnRecord", panel, Vec2(0, 30), Vec2(170, 150), "", hex("3A3350"), 36);
     GameObject* buttonObject = button->gameObject();
     // The caption sits under the icon: the stock caption makes way for "RecordText".
     if (GameObject* stock = buttonObject->Find("Text")) stock->setName("Caption");
     const auto icons = ContentCatalog::recordStateImage();
     MenuKit::picture(w, "RecordIcon", buttonObject, Vec2(0, 18), Vec2(80, 80), Color::white(), icons[0]);
-    MenuKit::text(w, "RecordText", buttonObject, Vec2(0, -48), Vec2(170, 44), "开始录制", 30, Palette::ink());
-    MenuKit::text(w, "RecordTipText", panel, Vec2(0, -80), Vec2(320, 44), "", 28, Palette::gold());
+    MenuKit::text(w, "RecordText", buttonObject, Vec2(0, -46), Vec2(170, 48), "开始录制", 36, Palette::ink());
+    MenuKit::text(w, "RecordTipText", panel, Vec2(0, -84), Vec2(320, 48), "", 36, Palette::gold());
     auto* record = panel->AddComponent<PanelRecord>();
     record->recordStateImage = icons;
     button->onClick.AddListener([record] { record->onBtnRecordClick(); });

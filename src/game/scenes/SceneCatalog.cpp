@@ -10,13 +10,13 @@
 
 namespace {
 
-// The blessings running when the battle begins along the bottom edge, where no block comes;
-// the recording button on the right edge.
+// The blessings running when the battle begins along the bottom edge, where no block comes,
+// at full size so that their texts keep 36 design pixels; the recording button on the right
+// edge.
 void addHudPanels(eng::World& w) {
     eng::GameObject* hud = w.Find("UIGame");
     if (!hud) return;
     eng::GameObject* row = MainSceneParts::buildBlessingPanels(w, hud, eng::Vec2(0.5f, 0), eng::Vec2(0, 70));
-    row->transform().setLocalScale(eng::Vec3(0.75f));
     const TIMERTYPE order[3] = {TIMERTYPE::divineGdTime, TIMERTYPE::divineAttackTime, TIMERTYPE::divineRateTime};
     for (int i = 0; i < 3; ++i)
         if (PlayerStorage::Instance().getDivineSecond(order[i]) <= 0)

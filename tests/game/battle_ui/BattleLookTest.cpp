@@ -14,6 +14,7 @@
 #include "game/battle/CameraManager.h"
 #include "game/battle/Enemy.h"
 #include "game/battle_ui/BlockLabelFade.h"
+#include "game/scenes/SceneCatalog.h"
 
 namespace {
 
@@ -148,6 +149,41 @@ TEST(BlockLabelFadeShare, NothingAboveTheLineWholeBelowTheBand) {
     fade.fadeBand = 0;
     EXPECT_EQ(fade.visibility(249), 0);
     EXPECT_EQ(fade.visibility(251), 1);
+}
+
+class BattleHud : public BattleLook {
+protected:
+    // The battle as the app builds it, with the blessing row and the recording button.
+    void startWholeHud() {
+        registerGameScenes(*world);
+        start();
+    }
+};
+
+TEST_F(BattleHud, EveryTextOfTheBattleIsAtLeast36DesignPixelsHigh) {
+    startWholeHud();
+    ASSERT_NE(world->Find("PanelRecord"), nullptr);
+    int texts = 0;
+    for (eng::Text* t : hud().gameObject()->GetComponentsInChildren<eng::Text>(true)) {
+        const float size = float(t->fontSize) * eng::UIRect::placementOf(*t->gameObject()).scale().y;
+        EXPECT_GE(size, 36) << t->gameObject()->name() << " \"" << t->text() << "\"";
+        ++texts;
+    }
+    EXPECT_GT(texts, 30);
+}
+
+TEST_F(BattleHud, TheRecordingButtonKeepsClearOfTheBossBannersAndPanels) {
+    startWholeHud();
+    eng::GameObject* record = world->Find("PanelRecord");
+    ASSERT_NE(record, nullptr);
+    std::vector<eng::Rect> parts{rectOf(record)};
+    for (eng::GameObject* o : {record->Find("BtnRecord"), record->Find("RecordTipText")}) parts.push_back(rectOf(o));
+    // The warning banner where it stops, the introduction, the health panel, the rival panel,
+    // the progress line and the tip.
+    hud().tipBoss->transform().setLocalPosition(eng::Vec3(0, hud().tipBoss->transform().localPosition().y, 0));
+    for (eng::GameObject* o : {hud().tipBoss, hud().BossTitle, hud().BossHp, hud().PanelRank,
+                               hud().txtDy->gameObject(), hud().propTip})
+        for (const eng::Rect& part : parts) EXPECT_FALSE(overlap(part, rectOf(o))) << o->name();
 }
 
 }  // namespace
