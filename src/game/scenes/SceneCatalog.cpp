@@ -12,7 +12,7 @@ namespace {
 
 // The blessings running when the battle begins along the bottom edge, where no block comes,
 // at full size so that their texts keep 36 design pixels; the recording button on the right
-// edge.
+// edge, below every banner and panel that the boss brings to the upper half.
 void addHudPanels(eng::World& w) {
     eng::GameObject* hud = w.Find("UIGame");
     if (!hud) return;
@@ -21,7 +21,7 @@ void addHudPanels(eng::World& w) {
     for (int i = 0; i < 3; ++i)
         if (PlayerStorage::Instance().getDivineSecond(order[i]) <= 0)
             if (eng::GameObject* p = row->Find("PanelPropDivine" + std::to_string(i))) p->SetActive(false);
-    eng::GameObject* record = MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0.5f), eng::Vec2(-120, 250));
+    eng::GameObject* record = MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0.5f), eng::Vec2(-120, 60));
     // Drawn before the rest of the HUD, so that the prop choice, the results and the advert
     // cover them.
     if (record) record->transform().SetAsFirstSibling();
