@@ -95,6 +95,12 @@ std::vector<UINode> Canvas::nodes(Vec2 designSize) const {
     return out;
 }
 
+Canvas* Canvas::activeRootNamed(World& world, std::string_view objectName) {
+    for (Canvas* c : allCanvases())
+        if (c->gameObject() && c->gameObject()->name() == objectName && isActiveRoot(c, world)) return c;
+    return nullptr;
+}
+
 std::vector<Canvas*> Canvas::ordered(World& world) {
     std::vector<Canvas*> out;
     for (Canvas* c : allCanvases())

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -44,6 +45,9 @@ public:
     static Canvas* main(World& world);
     // The root canvas above an object (nullptr when it is not in a canvas).
     static Canvas* rootOf(const GameObject& object);
+    // The active root canvas of the world on an object of that name, or nullptr: a look over
+    // the canvases alone, for what is asked every frame (is an overlay up?).
+    static Canvas* activeRootNamed(World& world, std::string_view objectName);
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "game/battle_ui/UIGame.h"
 #include "game/battle_ui/UIGameOver.h"
 #include "game/foundation/GameConst.h"
+#include "game/platform/AdvertOverlay.h"
 
 namespace {
 
@@ -92,7 +93,9 @@ float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower&
     const float lo = std::min(x, from), hi = std::max(x, from);
     float danger = 0, value = 0;
 
-    std::vector<const Threat*> column;
+    // Kept between calls: the bot scores 33 places every frame.
+    static thread_local std::vector<const Threat*> column;
+    column.clear();
     for (const Threat& t : threats) {
         if (t.z < -kTouchZ) continue;  // gone past the character
         // Zero while the block is level with the character: it cannot be shot any more, only
@@ -170,8 +173,9 @@ AutoPlayer::Strength AutoPlayer::strength() {
     return {gc->bulletDamage, gc->firingRate, gc->bulletRange, player ? int(player->ejectorList.size()) : 1};
 }
 
-std::vector<AutoPlayer::Threat> AutoPlayer::threats() const {
-    std::vector<Threat> out;
+const std::vector<AutoPlayer::Threat>& AutoPlayer::threats() {
+    std::vector<Threat>& out = threats_;
+    out.clear();
     const EnemyManager* spawner = EnemyManager::instance;
     const PlayerCol* player = PlayerCol::instance;
     if (!spawner || !player) return out;
@@ -187,8 +191,13 @@ std::vector<AutoPlayer::Threat> AutoPlayer::threats() const {
     return out;
 }
 
-AutoPlayer::Firepower AutoPlayer::firepower() const {
-    Firepower f;
+const AutoPlayer::Firepower& AutoPlayer::firepower() {
+    // Fresh defaults, the storage of the gun list kept.
+    std::vector<float> guns = std::move(fire_.gunOffsets);
+    guns.clear();
+    fire_ = Firepower{};
+    fire_.gunOffsets = std::move(guns);
+    Firepower& f = fire_;
     const GameController* gc = GameController::instance();
     const PlayerCol* player = PlayerCol::instance;
     f.damagePerHit = std::ceil(gc->bulletDamage);
@@ -223,7 +232,7 @@ void AutoPlayer::Update() {
     if (hud->panelWin && hud->panelWin->activeInHierarchy()) return finish("win");
 
     // The stand-in advert covers everything until it is over.
-    if (w.Find("AdvertOverlay")) {
+    if (eng::Canvas::activeRootNamed(w, AdvertOverlay::objectName)) {
         releasePointer();
         return;
     }

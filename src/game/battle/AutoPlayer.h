@@ -78,8 +78,9 @@ private:
     void handleChoice();
     void handleDefeat();
     void finish(const char* result);
-    std::vector<Threat> threats() const;
-    Firepower firepower() const;
+    // What the bot sees this frame, in storage kept from frame to frame.
+    const std::vector<Threat>& threats();
+    const Firepower& firepower();
     static Strength strength();
 
     bool finished_ = false;
@@ -91,4 +92,6 @@ private:
     double deathAt_ = -1;
     bool reviveAsked_ = false;
     bool wasDead_ = false;
+    std::vector<Threat> threats_;
+    Firepower fire_;
 };

@@ -57,3 +57,26 @@ TEST_F(DrawOrder, GroupAlphaMultipliesAndMasksNest) {
 }
 
 }  // namespace
+
+namespace {
+// An overlay is found by its object's name only while it is an active root canvas of the world.
+TEST(RootCanvasByName, OnlyActiveRootCanvasesOfTheWorldCount) {
+    eng::World w, other;
+    eng::GameObject* overlay = w.CreateGameObject("Overlay");
+    auto* c = overlay->AddComponent<eng::Canvas>();
+    eng::GameObject* nested = w.CreateGameObject("Nested", overlay);
+    nested->AddComponent<eng::Canvas>();
+    other.CreateGameObject("Elsewhere")->AddComponent<eng::Canvas>();
+    w.CreateGameObject("Plain");
+
+    EXPECT_EQ(eng::Canvas::activeRootNamed(w, "Overlay"), c);
+    EXPECT_EQ(eng::Canvas::activeRootNamed(w, "Nested"), nullptr) << "a canvas inside another is no root";
+    EXPECT_EQ(eng::Canvas::activeRootNamed(w, "Elsewhere"), nullptr) << "another world's";
+    EXPECT_EQ(eng::Canvas::activeRootNamed(w, "Plain"), nullptr) << "no canvas on it";
+    overlay->SetActive(false);
+    EXPECT_EQ(eng::Canvas::activeRootNamed(w, "Overlay"), nullptr);
+    overlay->SetActive(true);
+    w.Destroy(overlay);
+    EXPECT_EQ(eng::Canvas::activeRootNamed(w, "Overlay"), nullptr) << "going at the end of the frame";
+}
+}  // namespace
