@@ -189,7 +189,7 @@ ChestShow* buildChestShow(World& w, GameObject* overlay, const Stages& stages, G
     constexpr float scale = 0.2f;
     GameObject* chest = ContentCatalog::chest()(w, stages.camera);
     chest->transform().setLocalPosition(Vec3(0.02f, 0.27f, 1.15f));
-    chest->transform().setLocalEulerAngles(Vec3(14, -24, 0));
+    chest->transform().setLocalEulerAngles(Vec3(-22, -20, 0));
     chest->transform().setLocalScale(Vec3(scale));
     for (eng::ParticleSystem* p : chest->GetComponentsInChildren<eng::ParticleSystem>(true)) {
         for (eng::RandomRange* r : {&p->startSpeed, &p->startSize}) {
@@ -199,7 +199,6 @@ ChestShow* buildChestShow(World& w, GameObject* overlay, const Stages& stages, G
         p->gravity = p->gravity * scale;
         p->radius *= scale;
     }
-    if (auto* camera = stages.camera->GetComponent<eng::Camera>()) camera->nearClipPlane = 0.05f;
     auto veilMaterial = eng::Material::create(eng::ShaderKind::Transparent, Color(0, 0, 0, 0));
     GameObject* veil = ModelKit::meshObject(w, "chestVeil", stages.camera, ModelKit::share(eng::MeshBuilder::quad(6, 6), false),
                                       veilMaterial, Vec3(0, 0, 1.6f));
