@@ -17,11 +17,8 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 
 float AudioClip::length() const { return sampleRate_ > 0 ? float(double(frameCount()) / sampleRate_) : 0.0f; }
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> monoSamples, int sampleRate) {
-    if (sampleRate <= 0) {
-        Debug::LogError("Sound '" + name + "': sample rate " + std::to_string(sampleRate) + " is not positive");
-        return nullptr;
-    }
+namespace {
+std::vector<int16_t> toPcm(const std::vector<float>& monoSamples) {
     std::vector<int16_t> pcm(monoSamples.size());
     for (size_t i = 0; i < monoSamples.size(); ++i) {
         const float v = std::isnan(monoSamples[i]) ? 0.0f : std::clamp(monoSamples[i], -1.0f, 1.0f);
@@ -31,7 +28,34 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<
         const int magnitude = int(std::abs(double(scaled)) + 0.5);
         pcm[i] = int16_t(scaled < 0 ? -magnitude : magnitude);
     }
-    return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(pcm));
+    return pcm;
+}
+
+bool rateIsValid(const std::string& name, int sampleRate) {
+    if (sampleRate > 0) return true;
+    Debug::LogError("Sound '" + name + "': sample rate " + std::to_string(sampleRate) + " is not positive");
+    return false;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> monoSamples, int sampleRate) {
+    if (!rateIsValid(name, sampleRate)) return nullptr;
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, toPcm(monoSamples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int sampleRate,
+                                               std::function<std::vector<float>()> render) {
+    if (!rateIsValid(name, sampleRate)) return nullptr;
+    auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::vector<int16_t>{});
+    clip->render_ = std::move(render);
+    return clip;
+}
+
+void AudioClip::make() const {
+    // Taken out first: a render that asked its own clip for its length would come back here.
+    const std::function<std::vector<float>()> render = std::move(render_);
+    render_ = nullptr;
+    if (render) samples_ = toPcm(render());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,25 +16,38 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    const std::vector<int16_t>& samples() const { return samples_; }
+    const std::vector<int16_t>& samples() const {
+        if (render_) make();
+        return samples_;
+    }
     // Samples per channel.
-    size_t frameCount() const { return channels_ > 0 ? samples_.size() / size_t(channels_) : 0; }
+    size_t frameCount() const { return channels_ > 0 ? samples().size() / size_t(channels_) : 0; }
     // Seconds.
     float length() const;
 
     // A mono clip from samples in -1..1 (values outside are clipped); synthesized sounds come
     // this way. nullptr, with an error logged, for a sample rate that is not positive.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<float> monoSamples, int sampleRate);
+    // A mono clip whose samples in -1..1 are made by render when first needed (its samples,
+    // frames or length asked for): a run without a sound device never makes the long tunes it
+    // cannot play. Made on the thread that first asks: keep such clips to the main thread.
+    static std::shared_ptr<AudioClip> deferred(std::string name, int sampleRate,
+                                               std::function<std::vector<float>()> render);
+    // Whether the samples exist yet (always, but for a deferred clip not asked for yet).
+    bool ready() const { return !render_; }
     // A clip from a sound file, named after the file without folder and extension unless a name
     // is given. WAV files load at any time; other formats (OGG) need the sound device to be open.
     // nullptr, with one error naming the file and the reason, when it cannot be read.
     static std::shared_ptr<AudioClip> load(const std::string& path, std::string name = {});
 
 private:
+    void make() const;
+
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<int16_t> samples_;
+    mutable std::vector<int16_t> samples_;
+    mutable std::function<std::vector<float>()> render_;  // until the samples are made
 };
 
 }  // namespace eng

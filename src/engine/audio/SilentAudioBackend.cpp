@@ -7,6 +7,11 @@
 
 namespace eng {
 
+namespace {
+// A looping voice's position within its clip.
+double wrap(double position, double length) { return length > 0 ? std::fmod(position, length) : 0; }
+}  // namespace
+
 SilentAudioBackend::Voice* SilentAudioBackend::find(VoiceId voice) {
     if (voice < 0 || size_t(voice) >= voices_.size() || !voices_[size_t(voice)].open) return nullptr;
     return &voices_[size_t(voice)];
@@ -60,11 +65,13 @@ VoiceSettings SilentAudioBackend::settings(VoiceId voice) const {
 void SilentAudioBackend::advance(VoiceId voice, float dt) {
     Voice* v = find(voice);
     if (!v || !v->playing || dt <= 0) return;
-    const double length = v->clip->length();
     v->position += dt;
     if (v->settings.loop) {
-        v->position = length > 0 ? std::fmod(v->position, length) : 0;
-    } else if (v->position >= length) {
+        // A deferred tune is left unmade until its play position is asked for: time() wraps then.
+        if (v->clip->ready()) v->position = wrap(v->position, v->clip->length());
+        return;
+    }
+    if (v->position >= v->clip->length()) {
         v->playing = false;
         v->position = 0;
     }
@@ -77,7 +84,8 @@ bool SilentAudioBackend::isPlaying(VoiceId voice) const {
 
 float SilentAudioBackend::time(VoiceId voice) const {
     const Voice* v = find(voice);
-    return v && v->playing ? float(v->position) : 0.0f;
+    if (!v || !v->playing) return 0.0f;
+    return float(v->settings.loop ? wrap(v->position, v->clip->length()) : v->position);
 }
 
 std::shared_ptr<const AudioClip> SilentAudioBackend::clip(VoiceId voice) const {

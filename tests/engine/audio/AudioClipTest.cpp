@@ -12,6 +12,7 @@
 
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SilentAudioBackend.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -46,6 +47,53 @@ TEST(AudioClip, ANonPositiveSampleRateIsRefusedWithOneError) {
         ASSERT_EQ(log.count(LogLevel::Error), 1u);
         EXPECT_NE(log.lines[0].text.find("bad"), std::string::npos);
     }
+}
+
+// A deferred clip makes its samples once, on the first question that needs them, and is then
+// the clip fromSamples would have made; the silent device plays a looping one without making it
+// until its position is asked for.
+TEST(AudioClip, ADeferredClipIsMadeOnceWhenFirstNeeded) {
+    int made = 0;
+    auto deferred = [&](const char* name) {
+        return AudioClip::deferred(name, 8000, [&made] {
+            ++made;
+            return std::vector<float>{0.0f, 0.5f, -1.0f, 2.0f};
+        });
+    };
+    auto clip = deferred("late");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "late");
+    EXPECT_EQ(clip->sampleRate(), 8000);
+    EXPECT_FALSE(clip->ready());
+    EXPECT_EQ(made, 0) << "nothing made before it is needed";
+    EXPECT_FLOAT_EQ(clip->length(), 4.0f / 8000);
+    EXPECT_TRUE(clip->ready());
+    EXPECT_EQ(clip->samples(), AudioClip::fromSamples("now", {0.0f, 0.5f, -1.0f, 2.0f}, 8000)->samples());
+    EXPECT_EQ(clip->frameCount(), 4u);
+    EXPECT_EQ(made, 1) << "made once";
+
+    SilentAudioBackend silent;
+    auto tune = deferred("tune");
+    const VoiceId loop = silent.openVoice();
+    silent.play(loop, tune, VoiceSettings{1, 1, true});
+    for (int i = 0; i < 7; ++i) silent.advance(loop, 0.0002f);
+    EXPECT_TRUE(silent.isPlaying(loop));
+    EXPECT_EQ(made, 1) << "a looping sound plays on unmade";
+    EXPECT_NEAR(silent.time(loop), 0.0014f - 0.0005f * 2, 1e-6f) << "seven steps wrap twice round half a millisecond";
+    EXPECT_EQ(made, 2);
+
+    auto once = deferred("once");
+    const VoiceId shot = silent.openVoice();
+    silent.play(shot, once, VoiceSettings{});
+    silent.advance(shot, 0.0004f);
+    EXPECT_TRUE(silent.isPlaying(shot));
+    silent.advance(shot, 0.0002f);
+    EXPECT_FALSE(silent.isPlaying(shot)) << "a sound that ends is made to know its length";
+    EXPECT_EQ(made, 3);
+
+    LogCapture log;
+    EXPECT_EQ(AudioClip::deferred("bad", 0, [] { return std::vector<float>{}; }), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
 
 namespace {

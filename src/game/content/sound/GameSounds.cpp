@@ -4,8 +4,10 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "game/content/sound/EffectSounds.h"
 #include "game/content/sound/OnePoleFilter.h"
@@ -70,14 +72,23 @@ void finishTune(SoundBuffer& s, float peak) {
     s.normalize(peak);
 }
 
-std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
+std::vector<float> render(const Recipe& r) {
     SoundBuffer s = r.build(kGameSoundRate);
     if (r.loop)
         finishTune(s, r.peak);
     else
         finishEffect(s, r.peak);
-    return eng::AudioClip::fromSamples(name, std::move(s).release(), kGameSoundRate);
+    return std::move(s).release();
 }
+
+std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
+    return eng::AudioClip::fromSamples(name, render(r), kGameSoundRate);
+}
+
+// Without a sound device nothing is heard: the clips are made when first played, which for the
+// silent device's bookkeeping is when a sound that ends is first started (its length counts);
+// the tunes, which loop, are never made.
+bool nothingIsHeard() { return std::string_view(eng::AudioDevice::backend().name()) == "silent"; }
 
 }  // namespace
 
@@ -101,11 +112,23 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
     static const std::vector<std::shared_ptr<eng::AudioClip>> clips = [] {
         const std::vector<std::string>& names = GameConst::allAudioNames();
         const auto& table = recipes();
+        std::vector<std::shared_ptr<eng::AudioClip>> out;
+        if (nothingIsHeard()) {
+            for (const std::string& name : names) {
+                const auto it = table.find(name);
+                if (it == table.end()) {
+                    out.push_back(buildClip(name));  // logs the missing name
+                    continue;
+                }
+                const Recipe* recipe = &it->second;
+                out.push_back(eng::AudioClip::deferred(name, kGameSoundRate, [recipe] { return render(*recipe); }));
+            }
+            return out;
+        }
         // The tunes take most of the time; each gets a thread while the effects are made here.
         std::map<std::string, std::future<std::shared_ptr<eng::AudioClip>>> tunes;
         for (const std::string& name : names)
             if (isLoopingClip(name)) tunes[name] = std::async(std::launch::async, make, name, std::cref(table.at(name)));
-        std::vector<std::shared_ptr<eng::AudioClip>> out;
         for (const std::string& name : names) {
             const auto tune = tunes.find(name);
             out.push_back(tune != tunes.end() ? tune->second.get() : buildClip(name));

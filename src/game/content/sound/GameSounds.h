@@ -17,7 +17,8 @@ std::shared_ptr<eng::AudioClip> buildClip(const std::string& name);
 
 // Every clip of GameConst::allAudioNames(), in that order, ready for
 // AudioManager::AudioClipArray. The first call builds them (the tunes on their own threads);
-// later calls hand back the same clips, so a second scene pays nothing.
+// later calls hand back the same clips, so a second scene pays nothing. With the silent device
+// (headless, or no sound device) the clips are deferred: each is made when first needed.
 std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips();
 
 // Whether the clip is a background tune, made to loop; effects play once.
