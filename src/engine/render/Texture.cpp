@@ -93,13 +93,34 @@ std::shared_ptr<Texture> Texture::create(int width, int height, Color fill) {
     return std::make_shared<Texture>(width, height, fill);
 }
 
+std::shared_ptr<Texture> Texture::deferred(std::function<std::shared_ptr<Texture>()> paint) {
+    auto t = std::make_shared<Texture>(0, 0);
+    t->paint_ = std::move(paint);
+    return t;
+}
+
+void Texture::paintNow() const {
+    // Taken out first: a painter that looked at this picture would come back here.
+    const std::function<std::shared_ptr<Texture>()> paint = std::move(paint_);
+    paint_ = nullptr;
+    const std::shared_ptr<Texture> made = paint ? paint() : nullptr;
+    if (!made) return;
+    width_ = made->width();
+    height_ = made->height();
+    pixels_ = std::move(made->pixels_);
+    ++version_;
+    dirty = true;
+}
+
 Color Texture::getPixel(int x, int y) const {
+    if (paint_) paintNow();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, Color c) {
+    if (paint_) paintNow();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     p[0] = toByte(c.r);
@@ -115,12 +136,14 @@ void Texture::blend(int x, int y, Color c, float cover) {
 }
 
 void Texture::fill(Color c) {
+    if (paint_) paintNow();
     const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
     markChanged();
 }
 
 void Texture::fillRect(int x, int y, int w, int h, Color c) {
+    if (paint_) paintNow();
     BlendRun run{c};
     for (int yy = std::max(y, 0); yy < std::min(y + h, height_); ++yy)
         for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx)
@@ -129,6 +152,7 @@ void Texture::fillRect(int x, int y, int w, int h, Color c) {
 }
 
 void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c) {
+    if (paint_) paintNow();
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2.0f);
     const float cx = x + w / 2.0f, cy = y + h / 2.0f;
     const float hx = w / 2.0f - radius, hy = h / 2.0f - radius;
@@ -146,6 +170,7 @@ void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c)
 }
 
 void Texture::fillCircle(float cx, float cy, float radius, Color c) {
+    if (paint_) paintNow();
     const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
     const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
     BlendRun run{c};
@@ -156,6 +181,7 @@ void Texture::fillCircle(float cx, float cy, float radius, Color c) {
 }
 
 void Texture::strokeCircle(float cx, float cy, float radius, float thickness, Color c) {
+    if (paint_) paintNow();
     const float mid = radius - thickness / 2;
     const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
     const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
@@ -168,6 +194,7 @@ void Texture::strokeCircle(float cx, float cy, float radius, float thickness, Co
 }
 
 void Texture::verticalGradient(Color top, Color bottom) {
+    if (paint_) paintNow();
     for (int yy = 0; yy < height_; ++yy) {
         const float t = height_ > 1 ? float(yy) / float(height_ - 1) : 0.0f;
         const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
@@ -184,6 +211,7 @@ void Texture::verticalGradient(Color top, Color bottom) {
 }
 
 void Texture::radialGradient(float cx, float cy, float radius, Color centre, Color edge) {
+    if (paint_) paintNow();
     for (int yy = 0; yy < height_; ++yy)
         for (int xx = 0; xx < width_; ++xx) {
             const float t = radius > 0 ? std::min(std::hypot(xx + 0.5f - cx, yy + 0.5f - cy) / radius, 1.0f) : 1.0f;
@@ -197,6 +225,8 @@ void Texture::radialGradient(float cx, float cy, float radius, Color centre, Col
 }
 
 void Texture::blit(const Texture& src, int x, int y, Color tint) {
+    if (paint_) paintNow();
+    if (src.paint_) src.paintNow();
     for (int yy = 0; yy < src.height_; ++yy)
         for (int xx = 0; xx < src.width_; ++xx) {
             const Color s = src.getPixel(xx, yy);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,29 @@ public:
     // From width*height*4 bytes; a buffer of the wrong length gives a magenta picture of that size.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     static std::shared_ptr<Texture> create(int width, int height, Color fill = Color::clear());
+    // A picture painted when first looked at (its size, pixels or version asked for, or drawn
+    // on): a run that never draws never paints it. paint returns the finished picture, whose
+    // size and pixels this one takes; the filtering flags stay this one's. Main thread only.
+    static std::shared_ptr<Texture> deferred(std::function<std::shared_ptr<Texture>()> paint);
+    // Whether the pixels exist yet (always, but for a deferred picture not looked at yet).
+    bool painted() const { return !paint_; }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    int width() const {
+        if (paint_) paintNow();
+        return width_;
+    }
+    int height() const {
+        if (paint_) paintNow();
+        return height_;
+    }
+    const std::vector<std::uint8_t>& pixels() const {
+        if (paint_) paintNow();
+        return pixels_;
+    }
+    std::vector<std::uint8_t>& pixels() {
+        if (paint_) paintNow();
+        return pixels_;
+    }
 
     Color getPixel(int x, int y) const;  // clear outside the picture
     void setPixel(int x, int y, Color c);  // replaces, no blending
@@ -51,17 +70,22 @@ public:
 
     // True after any change until the backend uploaded it (it sets dirty back to false).
     mutable bool dirty = true;
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const {
+        if (paint_) paintNow();
+        return version_;
+    }
     void markChanged() { ++version_; dirty = true; }
 
     GpuCache& gpu() const { return gpu_; }
 
 private:
     void blend(int x, int y, Color c, float coverage);
+    void paintNow() const;
 
-    int width_, height_;
-    std::vector<std::uint8_t> pixels_;
-    std::uint64_t version_ = 1;
+    mutable int width_, height_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::uint64_t version_ = 1;
+    mutable std::function<std::shared_ptr<Texture>()> paint_;  // until a deferred one is painted
     mutable GpuCache gpu_;
 };
 

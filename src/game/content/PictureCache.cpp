@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/World.h"
 #include "game/content/Painter.h"
 
 namespace {
@@ -23,7 +24,10 @@ std::shared_ptr<eng::Texture> PictureCache::get(const std::string& key, bool has
     auto& s = store();
     const bool canWrite = Painter::canWriteText();
     if (auto it = s.find(key); it != s.end() && (it->second.complete || !canWrite)) return it->second.picture;
-    Kept k{draw(), !hasText || canWrite};
+    // Nothing draws without a renderer (headless, tests): the picture is painted when first
+    // looked at, which in a run that never draws is never. A window paints it now, at load.
+    const bool drawn = eng::World::hasCurrent() && eng::World::current().renderer();
+    Kept k{drawn ? draw() : eng::Texture::deferred(draw), !hasText || canWrite};
     s[key] = k;
     return k.picture;
 }

@@ -5,7 +5,8 @@
 
 #include "engine/render/Texture.h"
 
-// Pictures are drawn once and shared by every scene that shows them. A picture with words
+// Pictures are drawn once and shared by every scene that shows them; without a renderer (a
+// headless run, a test) each is painted when first looked at. A picture with words
 // drawn before the fonts were up (a headless run, a test without fonts) lacks them; it is
 // kept only until the fonts are up, and then drawn again with its words.
 class PictureCache {

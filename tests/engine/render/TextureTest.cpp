@@ -88,3 +88,39 @@ TEST(Texture, ChangesAreSeenByTheBackend) {
     t.fillCircle(1, 1, 1, Color::black());
     EXPECT_TRUE(t.dirty);
 }
+
+// A deferred picture is painted once, by the first look of any kind, and is then the picture
+// its painter made; drawing on it draws over that picture.
+TEST(Texture, ADeferredPictureIsPaintedOnceByItsFirstLook) {
+    int painted = 0;
+    auto painter = [&painted] {
+        ++painted;
+        auto t = Texture::create(3, 2, Color(1, 0, 0, 1));
+        t->setPixel(2, 1, Color(0, 0, 1, 1));
+        return t;
+    };
+    struct Look {
+        const char* what;
+        std::function<void(Texture&)> look;
+    } looks[] = {
+        {"width", [](Texture& t) { EXPECT_EQ(t.width(), 3); }},
+        {"height", [](Texture& t) { EXPECT_EQ(t.height(), 2); }},
+        {"pixels", [](Texture& t) { EXPECT_EQ(t.pixels().size(), 3u * 2 * 4); }},
+        {"a pixel", [](Texture& t) { EXPECT_EQ(t.getPixel(2, 1), Color(0, 0, 1, 1)); }},
+        {"drawing on it", [](Texture& t) { t.fillRect(0, 0, 1, 1, Color(0, 1, 0, 1)); }},
+        {"drawing it elsewhere", [](Texture& t) { Texture::create(3, 2)->blit(t, 0, 0); }},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.what);
+        painted = 0;
+        auto t = Texture::deferred(painter);
+        EXPECT_FALSE(t->painted());
+        EXPECT_EQ(painted, 0);
+        l.look(*t);
+        EXPECT_TRUE(t->painted());
+        EXPECT_EQ(t->width(), 3);
+        EXPECT_EQ(t->getPixel(1, 1), Color(1, 0, 0, 1));
+        EXPECT_EQ(painted, 1);
+        EXPECT_TRUE(t->dirty) << "the backend uploads it";
+    }
+}

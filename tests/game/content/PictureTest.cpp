@@ -71,6 +71,7 @@ TEST(Pictures, WordsAreDrawnOnceTheFontsAreUp) {
     if (eng::Fonts::ready()) GTEST_SKIP() << "the fonts are already up in this run";
     PictureCache::clear();
     const auto without = BadgePictures::title(3);
+    (void)without->pixels();  // without a renderer it is painted when first looked at: now
     EXPECT_EQ(BadgePictures::title(3), without) << "without fonts there is nothing better to draw";
     const auto plain = UiSkin::panel(UiSkin::PanelStyle::Night);
     if (!contenttest::fontsUp()) GTEST_SKIP() << "no CJK font on this machine";
