@@ -9,6 +9,7 @@
 #include "game/content/MagicCircle.h"
 #include "game/content/MenuModels.h"
 #include "game/content/MonsterModels.h"
+#include "game/content/Painter.h"
 #include "game/content/PlayerModels.h"
 #include "game/content/PropIcons.h"
 #include "game/content/PropModels.h"
@@ -50,19 +51,41 @@ ContentEntry picture(std::string name, std::string label, std::string group, std
     return e;
 }
 
+// The models made once per process and shared by every scene: building them is most of a
+// battle scene's build (the hero rigs, the monsters' shapes), and their meshes and materials are
+// shared by every copy anyway. Made again should the fonts come up after (no model carries
+// words today, but a picture on one would).
+template <class Make>
+const std::vector<Prefab>& keptModels(std::vector<Prefab>& store, int& madeWithText, Make make) {
+    const int withText = Painter::canWriteText() ? 1 : 0;
+    if (store.empty() || madeWithText != withText) {
+        store = make();
+        madeWithText = withText;
+    }
+    return store;
+}
+
 }  // namespace
 
 std::vector<eng::Color> ContentCatalog::propColorList() { return ContentPalette::levels(); }
 BlockModel ContentCatalog::sProp() { return BlockModel::make(); }
 std::vector<Prefab> ContentCatalog::propModelList() { return PropModels::propModelList(); }
 std::vector<Prefab> ContentCatalog::propEffectList() { return PropModels::propEffectList(); }
-std::vector<Prefab> ContentCatalog::enemyModelList() { return MonsterModels::enemyModelList(); }
+std::vector<Prefab> ContentCatalog::enemyModelList() {
+    static std::vector<Prefab> store;
+    static int withText = -1;
+    return keptModels(store, withText, MonsterModels::enemyModelList);
+}
 std::vector<Prefab> ContentCatalog::enemyEffectList() { return BattleEffects::enemyEffectList(); }
 Prefab ContentCatalog::showBossEffect() { return BattleEffects::bossPortal(); }
 std::shared_ptr<eng::Material> ContentCatalog::deadMaterial() { return BattleEffects::deadMaterial(); }
 Prefab ContentCatalog::HuluObject() { return GourdModel::prefab(); }
 Prefab ContentCatalog::bossDieEffect() { return BattleEffects::bossExplosion(); }
-std::vector<Prefab> ContentCatalog::playerList() { return PlayerModels::playerList(); }
+std::vector<Prefab> ContentCatalog::playerList() {
+    static std::vector<Prefab> store;
+    static int withText = -1;
+    return keptModels(store, withText, PlayerModels::playerList);
+}
 std::vector<Prefab> ContentCatalog::playerEffects() { return BattleEffects::playerEffects(); }
 Prefab ContentCatalog::bullet(int kind) { return BattleEffects::bullet(kind); }
 Prefab ContentCatalog::hit(int kind) { return BattleEffects::hit(kind); }
