@@ -49,9 +49,23 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClipPlane, farClipPlane);
 }
 
+const Mat4& Camera::viewProjection(float aspect, const Vec3& eye, const Quat& turn) const {
+    Seen& s = seen_;
+    if (!s.valid || s.eye != eye || s.turn != turn || s.aspect != aspect || s.fieldOfView != fieldOfView ||
+        s.nearClip != nearClipPlane || s.farClip != farClipPlane) {
+        // As viewMatrix() makes it, from the same placement.
+        const Mat4 view = glm::lookAtLH(eye, eye + turn * Vec3(0, 0, 1), turn * Vec3(0, 1, 0));
+        s = {true, eye, turn, aspect, fieldOfView, nearClipPlane, farClipPlane, projectionMatrix(aspect) * view};
+    }
+    return s.viewProjection;
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screen) const {
-    const Vec4 clip = projectionMatrix(screen.x / screen.y) * viewMatrix() * Vec4(world, 1.0f);
-    const float depthAlong = glm::dot(world - transform().position(), transform().forward());
+    const Transform& t = transform();
+    const Vec3 eye = t.position();
+    const Quat turn = t.rotation();
+    const Vec4 clip = viewProjection(screen.x / screen.y, eye, turn) * Vec4(world, 1.0f);
+    const float depthAlong = glm::dot(world - eye, turn * Vec3(0, 0, 1));
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
     return {(ndc.x + 1) * 0.5f * screen.x, (1 - ndc.y) * 0.5f * screen.y, depthAlong};

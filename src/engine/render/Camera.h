@@ -32,6 +32,19 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
     // The world ray under a screen pixel: origin on the near plane, unit direction.
     void ScreenPointToRay(Vec2 screen, Vec2 screenSize, Vec3& origin, Vec3& direction) const;
+
+private:
+    // Projection times view for the camera as it stands and a screen shape, kept while neither
+    // changes: labels ask for screen points of many objects every frame.
+    struct Seen {
+        bool valid = false;
+        Vec3 eye{0, 0, 0};
+        Quat turn{1, 0, 0, 0};
+        float aspect = 0, fieldOfView = 0, nearClip = 0, farClip = 0;
+        Mat4 viewProjection{1.0f};
+    };
+    const Mat4& viewProjection(float aspect, const Vec3& eye, const Quat& turn) const;
+    mutable Seen seen_;
 };
 
 }  // namespace eng

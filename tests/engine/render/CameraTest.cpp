@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -66,6 +67,44 @@ TEST(Camera, ScreenPointsOfWorldPoints) {
     EXPECT_NEAR(glm::dot(dir, Vec3(1, 0, 0)), 1, 1e-4f);
     cam->ScreenPointToRay({320, 120}, screen, origin, dir);
     EXPECT_LT(dir.z, -0.1f) << "the right edge of a camera looking along +x is towards -z";
+}
+
+// Screen points follow every change of the camera and the screen, asked again and again: the
+// camera's placement (its own or its parent's), its lens and the screen's shape.
+TEST(Camera, ScreenPointsFollowEveryChangeOfCameraAndScreen) {
+    World w;
+    GameObject* rig = w.CreateGameObject("rig");
+    auto* cam = w.CreateGameObject("cam", rig)->AddComponent<Camera>();
+    cam->transform().setLocalPosition({0, 3, -10});
+    const Vec3 point(1, 2, 3);
+    auto expected = [&](Vec2 screen) {
+        const Vec4 clip = cam->projectionMatrix(screen.x / screen.y) * cam->viewMatrix() * Vec4(point, 1.0f);
+        return Vec2((clip.x / clip.w + 1) * 0.5f * screen.x, (1 - clip.y / clip.w) * 0.5f * screen.y);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 screen;
+    } changes[] = {
+        {"nothing", [] {}, {320, 240}},
+        {"its position", [&] { cam->transform().setLocalPosition({2, 4, -12}); }, {320, 240}},
+        {"its turn", [&] { cam->transform().setLocalEulerAngles({10, -20, 5}); }, {320, 240}},
+        {"the parent", [&] { rig->transform().setPosition({-3, 0, 1}); }, {320, 240}},
+        {"the field of view", [&] { cam->fieldOfView = 40; }, {320, 240}},
+        {"the clip planes", [&] { cam->nearClipPlane = 1; cam->farClipPlane = 50; }, {320, 240}},
+        {"the screen", [] {}, {240, 320}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        for (int again = 0; again < 2; ++again) {
+            const Vec3 s = cam->WorldToScreenPoint(point, c.screen);
+            const Vec2 e = expected(c.screen);
+            EXPECT_NEAR(s.x, e.x, 1e-3f);
+            EXPECT_NEAR(s.y, e.y, 1e-3f);
+            EXPECT_NEAR(s.z, glm::dot(point - cam->transform().position(), cam->transform().forward()), 1e-4f);
+        }
+    }
 }
 
 TEST(Light, ShinesAlongItsForward) {
