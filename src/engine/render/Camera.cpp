@@ -17,11 +17,18 @@ std::vector<Camera*>& allCameras() {
     static std::vector<Camera*> all;
     return all;
 }
+unsigned long g_generation = 0;
 }  // namespace
 
-Camera::Camera() { allCameras().push_back(this); }
+Camera::Camera() {
+    allCameras().push_back(this);
+    ++g_generation;
+}
+
+unsigned long Camera::generation() { return g_generation; }
 
 Camera::~Camera() {
+    ++g_generation;
     auto& all = allCameras();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }

@@ -24,6 +24,9 @@ public:
     // among equals); nullptr when there is none.
     static Camera* main();
     static Camera* main(const World& world);
+    // Changes whenever a camera is made or goes: a camera pointer kept since it last changed
+    // still points to a live camera.
+    static unsigned long generation();
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;

@@ -1,5 +1,6 @@
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,20 @@ TEST(Camera, MainIsTheActiveOneWithTheLowestDepth) {
     EXPECT_EQ(Camera::main(), a);
     a->setEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST(Camera, TheGenerationChangesWhenACameraIsMadeOrGoes) {
+    const unsigned long before = Camera::generation();
+    unsigned long made = 0;
+    {
+        World w;
+        w.CreateGameObject("cam")->AddComponent<Camera>();
+        made = Camera::generation();
+        EXPECT_NE(made, before);
+        w.CreateGameObject("plain");
+        EXPECT_EQ(Camera::generation(), made) << "other objects leave it";
+    }
+    EXPECT_NE(Camera::generation(), made) << "the world's end took its camera";
 }
 
 TEST(Camera, ScreenPointsOfWorldPoints) {

@@ -51,6 +51,19 @@ TEST(Billboards, FaceTheCameraAfterEveryKindOfTurn) {
         w.step(1 / 60.0f);
         EXPECT_TRUE(faces()) << "after turning " << t.what;
     }
+
+    // Another camera takes over when the first goes.
+    glow->transform().SetParent(parent, false);
+    w.Destroy(cam);
+    w.step(1 / 60.0f);
+    {
+        eng::World::BuildScope scope(w);
+        cam = w.CreateGameObject("camera2");
+        cam->AddComponent<eng::Camera>();
+        cam->transform().setEulerAngles(Vec3(20, 70, 0));
+    }
+    w.step(1 / 60.0f);
+    EXPECT_TRUE(faces()) << "the new camera";
 }
 
 // A turntable turns by its speed times the time passed, with steady and with changing frames
