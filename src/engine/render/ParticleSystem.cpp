@@ -170,9 +170,26 @@ void ParticleSystem::emitBetween(float from, float to) {
     // Times are within the run after the delay; bursts fire when their moment is in [from, to).
     const float cycle = std::max(duration, 0.01f);
     while (from < to) {
-        const float start = loop ? std::floor(from / cycle) * cycle : 0.0f;
+        float start = 0.0f;
+        if (loop) {
+            // floor(from / cycle) * cycle; the division is skipped while from stays well inside
+            // the cycle found last time, where the quotient cannot round to another whole number.
+            const float lo = cycleIndex_ * cycle, margin = cycle * 1e-4f;
+            if (cycleIndex_ >= 0 && cycleOf_ == cycle && from >= lo + margin && from < lo + cycle - margin) {
+                start = lo;
+            } else {
+                cycleIndex_ = std::floor(from / cycle);
+                cycleOf_ = cycle;
+                start = cycleIndex_ * cycle;
+                // At a cycle's turn the quotient can round down to the cycle that just ended
+                // (2.45 / 0.35 gives 6.99...), whose end is then from itself: nothing would move
+                // on and the run would never leave this loop. That turn starts the next cycle.
+                if (start + cycle <= from) start = ++cycleIndex_ * cycle;
+            }
+        }
         const float end = std::min(to, start + cycle);
-        const float a = from - start, b = end - start;
+        // Never below the cycle's start: the next cycle's start, rounded, can pass from by a hair.
+        const float a = std::max(from - start, 0.0f), b = end - start;
         for (const ParticleBurst& burst : bursts)
             for (int k = 0; k < std::max(burst.cycles, 1); ++k) {
                 const float at = burst.time + float(k) * burst.interval;

@@ -132,6 +132,9 @@ private:
     float time_ = 0;
     bool started_ = false;
     int simulationSlot_ = -1;  // place in the world's ParticleSimulation, -1 outside it
+    // The looping cycle the last emission fell in, and the cycle length it was found for.
+    float cycleIndex_ = -1;
+    float cycleOf_ = 0;
 };
 
 }  // namespace eng

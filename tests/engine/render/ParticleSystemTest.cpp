@@ -112,6 +112,9 @@ TEST_F(ParticleSystemTest, EmissionByRateBurstCyclesDelayAndLoop) {
         {"delay then burst", 0, 1.0f, false, 0.5f, {{0.0f, 4}}, 0.7f, 4},
         {"loop repeats bursts", 0, 0.5f, true, 0, {{0.0f, 2}}, 1.9f, 8},
         {"loop repeats the rate", 10, 0.5f, true, 0, {}, 1.55f, 15},
+        {"ten loops lose no particle at a cycle's turn", 24, 2.0f, true, 0, {}, 19.9f, 9 * 48 + 45},
+        // 2.45 s into it the quotient rounds down to the cycle just ended: the next one begins.
+        {"a rate and a burst over loops of odd length", 7, 0.35f, true, 0.2f, {{0.3f, 1}}, 3.7f, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
