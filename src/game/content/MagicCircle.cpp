@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "game/content/Painter.h"
+#include "game/content/PictureCache.h"
 
 using eng::Color;
 using eng::Vec2;
@@ -84,7 +86,6 @@ std::shared_ptr<eng::Texture> draw(int variant) {
 
 std::shared_ptr<eng::Texture> MagicCircle::texture(int variant) {
     variant = std::clamp(variant, 0, 5);
-    static std::array<std::shared_ptr<eng::Texture>, 6> made;
-    if (!made[size_t(variant)]) made[size_t(variant)] = draw(variant);
-    return made[size_t(variant)];
+    // Kept with the other pictures: painted once, and only when first looked at without a renderer.
+    return PictureCache::get("magicCircle." + std::to_string(variant), false, [variant] { return draw(variant); });
 }
