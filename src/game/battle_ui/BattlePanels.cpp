@@ -126,7 +126,9 @@ void buildDefeat(World& w, GameObject* panel) {
 
     GameObject* results = PanelKit::stretched(w, "plResult", panel);
     dim(w, results);
-    card(w, "plCard", results, Vec2(0, 60), Vec2(860, 1120));
+    // Ends a little under the button: the results offer no video sharing, so its place below
+    // stays empty.
+    card(w, "plCard", results, Vec2(0, 130), Vec2(860, 960));
     PanelKit::text(w, "txtResultTitle", results, Vec2(0, 520), Vec2(760, 110), "挑战失败", 84, hex("FF8A7A"));
     resultFigures(w, results, 480);
     eng::Button* share =
