@@ -44,10 +44,11 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int sampleRate,
-                                               std::function<std::vector<float>()> render) {
+                                               std::function<std::vector<float>()> render, size_t frames) {
     if (!rateIsValid(name, sampleRate)) return nullptr;
     auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::vector<int16_t>{});
     clip->render_ = std::move(render);
+    clip->knownFrames_ = frames;
     return clip;
 }
 

@@ -21,7 +21,10 @@ public:
         return samples_;
     }
     // Samples per channel.
-    size_t frameCount() const { return channels_ > 0 ? samples().size() / size_t(channels_) : 0; }
+    size_t frameCount() const {
+        if (render_ && knownFrames_ > 0) return knownFrames_;
+        return channels_ > 0 ? samples().size() / size_t(channels_) : 0;
+    }
     // Seconds.
     float length() const;
 
@@ -31,8 +34,10 @@ public:
     // A mono clip whose samples in -1..1 are made by render when first needed (its samples,
     // frames or length asked for): a run without a sound device never makes the long tunes it
     // cannot play. Made on the thread that first asks: keep such clips to the main thread.
+    // With frames given (its length known beforehand), its length is told without making it:
+    // the silent device needs no more.
     static std::shared_ptr<AudioClip> deferred(std::string name, int sampleRate,
-                                               std::function<std::vector<float>()> render);
+                                               std::function<std::vector<float>()> render, size_t frames = 0);
     // Whether the samples exist yet (always, but for a deferred clip not asked for yet).
     bool ready() const { return !render_; }
     // A clip from a sound file, named after the file without folder and extension unless a name
@@ -48,6 +53,7 @@ private:
     int channels_;
     mutable std::vector<int16_t> samples_;
     mutable std::function<std::vector<float>()> render_;  // until the samples are made
+    size_t knownFrames_ = 0;                              // told by a deferred clip's maker
 };
 
 }  // namespace eng

@@ -91,6 +91,17 @@ TEST(AudioClip, ADeferredClipIsMadeOnceWhenFirstNeeded) {
     EXPECT_FALSE(silent.isPlaying(shot)) << "a sound that ends is made to know its length";
     EXPECT_EQ(made, 3);
 
+    // Told its length beforehand, a sound that ends plays out on the silent device unmade.
+    auto told = AudioClip::deferred("told", 8000, [&made] { ++made; return std::vector<float>(4, 0.1f); }, 4);
+    EXPECT_FLOAT_EQ(told->length(), 4.0f / 8000);
+    const VoiceId toldVoice = silent.openVoice();
+    silent.play(toldVoice, told, VoiceSettings{});
+    silent.advance(toldVoice, 0.0006f);
+    EXPECT_FALSE(silent.isPlaying(toldVoice));
+    EXPECT_EQ(made, 3) << "never made";
+    EXPECT_EQ(told->samples().size(), 4u);
+    EXPECT_EQ(made, 4);
+
     LogCapture log;
     EXPECT_EQ(AudioClip::deferred("bad", 0, [] { return std::vector<float>{}; }), nullptr);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);

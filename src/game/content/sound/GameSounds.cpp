@@ -56,6 +56,22 @@ const std::map<std::string, Recipe>& recipes() {
     return table;
 }
 
+// Each effect's length in frames at kGameSoundRate, as its code makes it: all the silent device
+// needs of a sound, so that a run without a sound device makes none. A test holds every entry
+// to the clip made, and names the new count when a sound's length changes.
+const std::map<std::string, size_t>& frameCounts() {
+    static const std::map<std::string, size_t> table = {
+        {"Button", 5292},         {"openBox", 41895},         {"showProp", 27342},      {"shoot0", 7497},
+        {"shoot1", 3749},         {"hit1", 4851},             {"hit2", 4410},           {"hit3", 5733},
+        {"hit4", 3969},           {"hit5", 5292},             {"boss_hit0", 10584},     {"boss_hit1", 12348},
+        {"boss_hit2", 8820},      {"divine", 48510},          {"playEffect0", 14994},   {"playEffect1", 18434},
+        {"playEffect2", 19228},   {"playEffect3", 22138},     {"playEffect4", 22756},   {"boss_roar0", 63945},
+        {"boss_coming_tip", 79380}, {"die", 55125},           {"explosion", 30870},     {"boss_die", 105840},
+        {"boss_fight", 79380},
+    };
+    return table;
+}
+
 // An effect starts and ends on silence, without a step that would click, and carries no DC.
 void finishEffect(SoundBuffer& s, float peak) {
     sound::OnePoleFilter dc(sound::OnePoleFilter::Mode::HighPass, 20, s.rate());
@@ -85,9 +101,8 @@ std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
     return eng::AudioClip::fromSamples(name, render(r), kGameSoundRate);
 }
 
-// Without a sound device nothing is heard: the clips are made when first played, which for the
-// silent device's bookkeeping is when a sound that ends is first started (its length counts);
-// the tunes, which loop, are never made.
+// Without a sound device nothing is heard: the clips are made when first needed, and the silent
+// device needs only the lengths, which the table above tells.
 bool nothingIsHeard() { return std::string_view(eng::AudioDevice::backend().name()) == "silent"; }
 
 }  // namespace
@@ -100,6 +115,12 @@ std::shared_ptr<eng::AudioClip> buildClip(const std::string& name) {
         return nullptr;
     }
     return make(name, it->second);
+}
+
+size_t knownFrameCount(const std::string& name) {
+    const auto& table = frameCounts();
+    const auto it = table.find(name);
+    return it != table.end() && !isLoopingClip(name) ? it->second : 0;
 }
 
 bool isLoopingClip(const std::string& name) {
@@ -121,7 +142,8 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
                     continue;
                 }
                 const Recipe* recipe = &it->second;
-                out.push_back(eng::AudioClip::deferred(name, kGameSoundRate, [recipe] { return render(*recipe); }));
+                out.push_back(eng::AudioClip::deferred(name, kGameSoundRate, [recipe] { return render(*recipe); },
+                                                       knownFrameCount(name)));
             }
             return out;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ std::shared_ptr<eng::AudioClip> buildClip(const std::string& name);
 // later calls hand back the same clips, so a second scene pays nothing. With the silent device
 // (headless, or no sound device) the clips are deferred: each is made when first needed.
 std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips();
+
+// The frames at kGameSoundRate of the named effect, known without making it; 0 when not known
+// (the tunes, a name the game does not have).
+size_t knownFrameCount(const std::string& name);
 
 // Whether the clip is a background tune, made to loop; effects play once.
 bool isLoopingClip(const std::string& name);

@@ -157,6 +157,20 @@ TEST(GameSounds, EveryBuildGivesTheSameSamples) {
     }
 }
 
+// The silent device plays the game's sounds by their lengths alone: every effect's length is
+// known without making it, and is the length of the clip made.
+TEST(GameSounds, EveryEffectsLengthIsKnownWithoutMakingIt) {
+    for (const auto& [name, clip] : effects()) {
+        const Clip made = buildClip(name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(knownFrameCount(name), made->frameCount())
+            << "{\"" << name << "\", " << made->frameCount() << "} in the table of GameSounds.cpp";
+    }
+    for (const std::string& tune : {GameConst::AU_BGM_MAIN, GameConst::AU_BGM_GAME})
+        EXPECT_EQ(knownFrameCount(tune), 0u) << "a tune is made when its place in the loop is asked";
+    EXPECT_EQ(knownFrameCount("hit6"), 0u);
+}
+
 TEST(GameSounds, LaterCallsHandBackTheClipsAlreadyBuilt) {
     const auto again = buildGameClips();
     ASSERT_EQ(again.size(), clips().size());
