@@ -1,5 +1,9 @@
 #include "game/content/ContentCatalog.h"
 
+#include <functional>
+#include <memory>
+
+#include "engine/core/World.h"
 #include "game/content/BadgePictures.h"
 #include "game/content/BattleEffects.h"
 #include "game/content/ContentPalette.h"
@@ -51,6 +55,26 @@ ContentEntry picture(std::string name, std::string label, std::string group, std
     return e;
 }
 
+// Without a renderer (headless, tests) a model is made at its first copy: a run that never
+// reaches the top titles or meets every monster never makes those. A window makes them all at
+// load, so that no copy stutters in play.
+bool drawn() { return eng::World::hasCurrent() && eng::World::current().renderer(); }
+
+Prefab madeAtFirstCopy(std::function<Prefab()> make) {
+    auto made = std::make_shared<Prefab>();
+    return [make = std::move(make), made](eng::World& w, eng::GameObject* parent) {
+        if (!*made) *made = make();
+        return (*made)(w, parent);
+    };
+}
+
+template <class Make>
+std::vector<Prefab> eachMadeAtFirstCopy(int count, Make make) {
+    std::vector<Prefab> list;
+    for (int i = 0; i < count; ++i) list.push_back(madeAtFirstCopy([make, i] { return make(i); }));
+    return list;
+}
+
 // The models made once per process and shared by every scene: building them is most of a
 // battle scene's build (the hero rigs, the monsters' shapes), and their meshes and materials are
 // shared by every copy anyway. Made again should the fonts come up after (no model carries
@@ -74,7 +98,9 @@ std::vector<Prefab> ContentCatalog::propEffectList() { return PropModels::propEf
 std::vector<Prefab> ContentCatalog::enemyModelList() {
     static std::vector<Prefab> store;
     static int withText = -1;
-    return keptModels(store, withText, MonsterModels::enemyModelList);
+    return keptModels(store, withText, [] {
+        return drawn() ? MonsterModels::enemyModelList() : eachMadeAtFirstCopy(MonsterModels::kCount, MonsterModels::monster);
+    });
 }
 std::vector<Prefab> ContentCatalog::enemyEffectList() { return BattleEffects::enemyEffectList(); }
 Prefab ContentCatalog::showBossEffect() { return BattleEffects::bossPortal(); }
@@ -84,7 +110,9 @@ Prefab ContentCatalog::bossDieEffect() { return BattleEffects::bossExplosion(); 
 std::vector<Prefab> ContentCatalog::playerList() {
     static std::vector<Prefab> store;
     static int withText = -1;
-    return keptModels(store, withText, PlayerModels::playerList);
+    return keptModels(store, withText, [] {
+        return drawn() ? PlayerModels::playerList() : eachMadeAtFirstCopy(PlayerModels::kCount, PlayerModels::hero);
+    });
 }
 std::vector<Prefab> ContentCatalog::playerEffects() { return BattleEffects::playerEffects(); }
 Prefab ContentCatalog::bullet(int kind) { return BattleEffects::bullet(kind); }

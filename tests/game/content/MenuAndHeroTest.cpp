@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "game/content/ContentCatalog.h"
 #include "game/content/MenuModels.h"
+#include "game/content/MonsterModels.h"
 #include "game/content/PlayerModels.h"
 #include "game/content/PropModels.h"
 
@@ -121,5 +122,28 @@ TEST(LevelSelect, FirstChildCarriesTheAnimatorWithMain) {
         EXPECT_GT(h, 2.0f) << f;
         EXPECT_LT(h, 4.5f) << f;
         w.DestroyImmediate(boss);
+    }
+}
+
+// The catalog's heroes and monsters, made at their first copy when nothing draws, are the
+// models their makers give, each in its place, copy after copy.
+TEST(CatalogModels, AreTheModelsOfTheirMakersInTheirPlaces) {
+    eng::World w;
+    const auto heroes = ContentCatalog::playerList();
+    ASSERT_EQ(heroes.size(), size_t(PlayerModels::kCount));
+    for (int t = 0; t < PlayerModels::kCount; ++t) {
+        SCOPED_TRACE(t);
+        const size_t want = vertexTotal(make(w, PlayerModels::hero(t)));
+        EXPECT_EQ(vertexTotal(make(w, heroes[size_t(t)])), want);
+        EXPECT_EQ(vertexTotal(make(w, heroes[size_t(t)])), want) << "a second copy";
+    }
+    const auto monsters = ContentCatalog::enemyModelList();
+    ASSERT_EQ(monsters.size(), size_t(MonsterModels::kCount));
+    for (int k = 0; k < MonsterModels::kCount; ++k) {
+        SCOPED_TRACE(k);
+        eng::GameObject* mine = make(w, monsters[size_t(k)]);
+        eng::GameObject* theirs = make(w, MonsterModels::monster(k));
+        EXPECT_EQ(mine->name(), theirs->name());
+        EXPECT_EQ(vertexTotal(mine), vertexTotal(theirs));
     }
 }
