@@ -246,8 +246,10 @@ void UIGame::showGameOver() {
 
 void UIGame::showWin() {
     storeResults();
-    // After the floor's last boss nothing hides its emptied bar, and the victory opens over it.
+    // After the floor's last boss nothing hides its emptied bar, and the victory opens over it;
+    // the boss count would peek out above the card.
     show(BossHp, false);
+    show(txtDy, false);
     show(panelWin, true);
 }
 

@@ -149,6 +149,7 @@ TEST_F(PanelScene, TheLastBossWinsTheFloorAndRecordsIt) {
     EXPECT_EQ(gc().enemyId, bosses);
     EXPECT_FALSE(hud().PanelPropList->activeSelf()) << "no prop choice after the last boss";
     EXPECT_FALSE(hud().BossHp->activeSelf()) << "the beaten boss's empty bar behind the victory";
+    EXPECT_FALSE(hud().txtDy->gameObject()->activeSelf()) << "the boss count peeking out above the card";
     EXPECT_EQ(PlayerStorage::Instance().getCurLevel(), 0);
     EXPECT_EQ(PlayerStorage::Instance().getBossCount(0), bosses);
     EXPECT_EQ(textOf(hud().panelWin, "txtZhanLi"), "500");
