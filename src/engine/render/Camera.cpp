@@ -18,6 +18,9 @@ std::vector<Camera*>& allCameras() {
     return all;
 }
 unsigned long g_generation = 0;
+
+// Left-handed, as the object model is: +x right, +y up, +z forward on screen.
+Mat4 lookFrom(const Vec3& eye, const Quat& turn) { return glm::lookAtLH(eye, eye + turn * Vec3(0, 0, 1), turn * Vec3(0, 1, 0)); }
 }  // namespace
 
 Camera::Camera() {
@@ -45,11 +48,9 @@ Camera* Camera::main(const World& world) {
     return best;
 }
 
-// Left-handed, as the object model is: +x right, +y up, +z forward on screen.
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
-    const Vec3 eye = t.position();
-    return glm::lookAtLH(eye, eye + t.forward(), t.up());
+    return lookFrom(t.position(), t.rotation());
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
@@ -60,9 +61,7 @@ const Mat4& Camera::viewProjection(float aspect, const Vec3& eye, const Quat& tu
     Seen& s = seen_;
     if (!s.valid || s.eye != eye || s.turn != turn || s.aspect != aspect || s.fieldOfView != fieldOfView ||
         s.nearClip != nearClipPlane || s.farClip != farClipPlane) {
-        // As viewMatrix() makes it, from the same placement.
-        const Mat4 view = glm::lookAtLH(eye, eye + turn * Vec3(0, 0, 1), turn * Vec3(0, 1, 0));
-        s = {true, eye, turn, aspect, fieldOfView, nearClipPlane, farClipPlane, projectionMatrix(aspect) * view};
+        s = {true, eye, turn, aspect, fieldOfView, nearClipPlane, farClipPlane, projectionMatrix(aspect) * lookFrom(eye, turn)};
     }
     return s.viewProjection;
 }

@@ -40,8 +40,7 @@ void Billboard::face() {
     const eng::GameObject* parent = t.parent();
     const eng::Quat parentTurn = parent ? parent->transform().rotation() : eng::Quat(1, 0, 0, 0);
     if (faced_ && look == camera_ && parentTurn == parent_ && t.localRotation() == local_) return;
-    // The world turn `look` in the parent's frame, as Transform::setRotation works it out.
-    t.setLocalRotation(parent ? glm::inverse(parentTurn) * look : look);
+    t.setRotation(look);
     faced_ = true;
     camera_ = look;
     parent_ = parentTurn;

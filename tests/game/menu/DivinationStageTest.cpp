@@ -22,12 +22,6 @@ struct Rect {
 
 class DivinationStage : public MenuScenes {
 protected:
-    void open() {
-        start("main");
-        click("btnQiFu");
-        step();
-        ASSERT_TRUE(active("PanelDivine"));
-    }
     eng::GameObject* stage() { return find("CjDivine"); }
     eng::GameObject* piece(const std::string& name) {
         eng::GameObject* s = stage();
@@ -60,7 +54,7 @@ protected:
 };
 
 TEST_F(DivinationStage, TheLotTubeStaysWhereTheDrawTakesItsSticksFrom) {
-    open();
+    openDivination();
     eng::GameObject* tube = piece("chouqian");
     ASSERT_NE(tube, nullptr);
     EXPECT_EQ(tube->transform().parent(), stage()) << "the panel looks for it right under the stage";
@@ -71,7 +65,7 @@ TEST_F(DivinationStage, TheLotTubeStaysWhereTheDrawTakesItsSticksFrom) {
 }
 
 TEST_F(DivinationStage, TheBurnerMatAndBlocksDressTheTableAndLeaveTheTubeClear) {
-    open();
+    openDivination();
     ASSERT_EQ(find("Main Camera")->transform().localPosition(), MainUI::divineViewPosition);
     eng::GameObject* mat = piece("altarMat");
     eng::GameObject* censer = piece("censer");
@@ -101,7 +95,7 @@ TEST_F(DivinationStage, TheBurnerMatAndBlocksDressTheTableAndLeaveTheTubeClear) 
 
 // The panel takes the first object of a name under the stage, and the dressing is built first.
 TEST_F(DivinationStage, TheNamesTheDrawLooksUpBelongToTheTubeAlone) {
-    open();
+    openDivination();
     for (const char* name : {"chouqian", "chouQianBg", "pr_qiantong", "pr_qian_word", "qian0", "qian4"}) {
         int count = 0;
         for (eng::GameObject* o : matching(name, true)) {

@@ -14,12 +14,6 @@ constexpr float kDrawSeconds = 4.0f;  // from the press to the result card
 
 class Divination : public MenuScenes {
 protected:
-    void open() {
-        start("main");
-        click("btnQiFu");
-        step();
-        ASSERT_TRUE(active("PanelDivine"));
-    }
     PanelDivine& panel() { return *component<PanelDivine>("PanelDivine"); }
     // Only this lot can be drawn.
     void onlyLot(int model, int worth) {
@@ -44,7 +38,7 @@ protected:
 
 TEST_F(Divination, FreeLotsAreSpentFirstAndLeaveTheCooldownAlone) {
     storage().setFreeDivineCount(5);
-    open();
+    openDivination();
     EXPECT_EQ(find("Main Camera")->transform().localPosition(), MainUI::divineViewPosition);
     EXPECT_EQ(text("txtBtnQiuQIan"), "免费求签 x5");
     EXPECT_FALSE(active("imgAdIcon"));
@@ -71,7 +65,7 @@ TEST_F(Divination, FreeLotsAreSpentFirstAndLeaveTheCooldownAlone) {
 
 TEST_F(Divination, AFreeDrawStartsTheCooldownAndThenAdvertsPay) {
     onlyLot(1, 3);
-    open();
+    openDivination();
     EXPECT_EQ(text("txtBtnQiuQIan"), "求 签");
     drawToResult();
     EXPECT_NEAR(storage().getDivineSecond(TIMERTYPE::divineTime), 600, 1);
@@ -116,7 +110,7 @@ TEST_F(Divination, GoodLotsStartTheirBlessingAndStackWhenDrawnAgain) {
         {1, 1, TIMERTYPE::divineAttackTime, false},
         {2, 3, TIMERTYPE::divineRateTime, false},
     };
-    open();
+    openDivination();
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "model " << r.model << " worth " << r.worth);
         for (TIMERTYPE t : {TIMERTYPE::divineGdTime, TIMERTYPE::divineAttackTime, TIMERTYPE::divineRateTime})
@@ -138,7 +132,7 @@ TEST_F(Divination, GoodLotsStartTheirBlessingAndStackWhenDrawnAgain) {
 
 TEST_F(Divination, TheCountdownRunsOutIntoAFreeDraw) {
     storage().setDivineSecond(TIMERTYPE::divineTime, 3);
-    open();
+    openDivination();
     EXPECT_EQ(PanelChouQian::instance->state, DIVINESTATE::AD);
     run(3.5f);
     EXPECT_EQ(PanelChouQian::instance->state, DIVINESTATE::DIVINE);
@@ -146,7 +140,7 @@ TEST_F(Divination, TheCountdownRunsOutIntoAFreeDraw) {
 }
 
 TEST_F(Divination, AGrantWhileTheScreenIsClosedReachesNobody) {
-    open();
+    openDivination();
     click("btnMain");
     step();
     EXPECT_TRUE(active("MainUI"));

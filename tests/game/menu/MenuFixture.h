@@ -110,6 +110,13 @@ protected:
         }
     }
     void run(float seconds) { step(int(seconds / kFrame + 0.5f)); }
+    // The main menu with its divination panel open.
+    void openDivination() {
+        start("main");
+        click("btnQiFu");
+        step();
+        ASSERT_TRUE(active("PanelDivine"));
+    }
     // Moves the wall clock (and with it the stored timers) on.
     void advanceClock(int seconds) {
         now_ += std::chrono::seconds(seconds);
