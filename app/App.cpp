@@ -10,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/FrameStats.h"
 #include "app/GameWindow.h"
+#include "app/RunLoop.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -63,6 +64,8 @@ bool drawsFrame(const ScriptRunner* script, const Options& options, std::chrono:
     return (next && next->kind == ScriptCommand::Kind::Screenshot) || sinceDrawn >= kScriptDrawInterval;
 }
 
+}  // namespace
+
 // Closes the sound device however the run ends.
 struct AudioScope {
     explicit AudioScope(bool headless) { eng::AudioDevice::open(headless); }
@@ -71,13 +74,18 @@ struct AudioScope {
     AudioScope& operator=(const AudioScope&) = delete;
 };
 
-}  // namespace
-
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() = default;
 
 int App::run() {
+    if (std::optional<int> early = begin()) return *early;
+    while (frame()) {
+    }
+    return end();
+}
+
+std::optional<int> App::begin() {
     eng::Debug::setQuiet(options_.quiet);
     RuntimePlatform::set(RuntimePlatform::fromOption(options_.platform).value_or(RuntimePlatformKind::WindowsEditor));
     if (std::string problem = BattleLaunch::check(options_); !problem.empty()) {
@@ -121,30 +129,28 @@ int App::run() {
     std::string scene;
     if (!chooseScene(scene)) return 2;
 
-    // The window (and its GL context) outlives the world, whose meshes and textures free
-    // their GL names as they go.
-    std::unique_ptr<GameWindow> window;
     if (!options_.headless) {
         if (!eng::Window::displayAvailable()) {
             say("no display found (set DISPLAY or use --headless)");
             return 1;
         }
         std::string error;
-        window = GameWindow::open(options_.windowWidth, options_.windowHeight, &error);
-        if (!window) {
+        window_ = GameWindow::open(options_.windowWidth, options_.windowHeight, &error);
+        if (!window_) {
             say(error.empty() ? "the window could not be opened" : error);
             return 1;
         }
-        window->renderer().setMultisampling(options_.msaa);
+        window_->renderer().setMultisampling(options_.msaa);
     }
-    AudioScope audio(options_.headless);
-    eng::World world;
+    audio_ = std::make_unique<AudioScope>(options_.headless);
+    world_ = std::make_unique<eng::World>();
+    eng::World& world = *world_;
     for (auto& [name, builder] : sceneCatalog()) world.registerScene(name, std::move(builder));
 
     if (script) {
         ScriptRunner::Screenshooter shoot;
-        if (window) {
-            eng::GLRenderer* renderer = &window->renderer();
+        if (window_) {
+            eng::GLRenderer* renderer = &window_->renderer();
             shoot = [renderer](const std::string& path, std::string* error) {
                 if (renderer->screenshot(path)) return true;
                 *error = "no PNG written (see the warning above)";
@@ -153,13 +159,30 @@ int App::run() {
         }
         script_ = std::make_unique<ScriptRunner>(std::move(*script), std::move(shoot));
     }
-    const int code = window ? runWindow(world, *window, scene) : runHeadless(world, scene);
-    world.setRenderer(nullptr);
+    if (window_) {
+        eng::Window& win = window_->window();
+        world.input().setScreenSize({float(win.width()), float(win.height())});
+        world.setRenderer(&window_->renderer());
+    }
+    startScene(world, scene);
+    last_ = Clock::now();
+    drawn_ = last_ - kScriptDrawInterval;
+    return std::nullopt;
+}
+
+int App::end() {
+    if (!world_) return exitCode_.value_or(0);
+    const int code = exitCode_ ? *exitCode_ : finish(*world_, shotTaken_);
+    if (window_ && options_.reportFps) say(stats_.summary());
+    world_->setRenderer(nullptr);
     if (battle_)
         if (std::optional<std::string> line = battle_->summary()) {
             std::printf("%s\n", line->c_str());
             std::fflush(stdout);
         }
+    world_.reset();
+    audio_.reset();
+    window_.reset();
     return code;
 }
 
@@ -199,60 +222,58 @@ bool App::beforeFrame(eng::World& world) {
     return !world.quitRequested();
 }
 
-int App::runHeadless(eng::World& world, const std::string& scene) {
-    startScene(world, scene);
-    while (!world.quitRequested() && !boundReached(world)) {
-        if (!beforeFrame(world)) break;
-        world.step(kFixedStep);
-    }
-    return finish(world, false);
+bool App::frame() {
+    if (!world_ || exitCode_) return false;
+    return window_ ? windowFrame() : headlessFrame();
 }
 
-int App::runWindow(eng::World& world, GameWindow& window, const std::string& scene) {
-    using Clock = std::chrono::steady_clock;
-    eng::Window& win = window.window();
-    world.input().setScreenSize({float(win.width()), float(win.height())});
-    world.setRenderer(&window.renderer());
-    startScene(world, scene);
+bool App::headlessFrame() {
+    eng::World& world = *world_;
+    if (world.quitRequested() || boundReached(world) || !beforeFrame(world)) return false;
+    world.step(kFixedStep);
+    return !world.quitRequested() && !boundReached(world);
+}
 
-    bool shotTaken = false;
-    FrameStats stats;
-    Clock::time_point last = Clock::now();
-    Clock::time_point drawn = last - kScriptDrawInterval;
-    while (!world.quitRequested() && !boundReached(world)) {
-        const Clock::time_point frameStart = Clock::now();
-        win.pollEvents(world);
-        if (world.quitRequested() || !beforeFrame(world)) break;
-        const int target = world.time().targetFrameRate;
-        // A script steps the window as it steps headless, a fixed step a frame as fast as
-        // frames are drawn, so that it sees the same game at the same game time on any machine.
-        // The first frame has no previous one to measure against.
-        const double sinceLast = std::chrono::duration<double>(frameStart - last).count();
-        const float dt = script_ ? kFixedStep
-                         : world.time().frameCount == 0 ? 1.0f / float(target > 0 ? target : 60)
-                                                        : float(sinceLast);
-        last = frameStart;
-        const bool draw = drawsFrame(script_.get(), options_, frameStart - drawn);
-        if (draw) drawn = frameStart;
-        world.setRenderer(draw ? &window.renderer() : nullptr);
-        world.step(dt);  // renders and shows the frame
-        if (options_.reportFps && world.time().frameCount > 1)
-            stats.add(sinceLast, std::chrono::duration<double>(Clock::now() - frameStart).count());
+bool App::drawsNextFrame() const {
+    return window_ && drawsFrame(script_.get(), options_, Clock::now() - drawn_);
+}
 
-        if (!options_.screenshotPath.empty() && world.time().time + 1e-6 >= options_.afterSeconds) {
-            if (!window.renderer().screenshot(options_.screenshotPath)) {
-                say("cannot write the screenshot " + options_.screenshotPath);
-                return 1;
-            }
-            shotTaken = true;
-            break;
+bool App::windowFrame() {
+    eng::World& world = *world_;
+    if (world.quitRequested() || boundReached(world)) return false;
+    const Clock::time_point frameStart = Clock::now();
+    eng::Window& win = window_->window();
+    win.pollEvents(world);
+    if (world.quitRequested() || !beforeFrame(world)) return false;
+    const int target = world.time().targetFrameRate;
+    // A script steps the window as it steps headless, a fixed step a frame as fast as
+    // frames are drawn, so that it sees the same game at the same game time on any machine.
+    // The first frame has no previous one to measure against.
+    const double sinceLast = std::chrono::duration<double>(frameStart - last_).count();
+    const float dt = script_ ? kFixedStep
+                     : world.time().frameCount == 0 ? 1.0f / float(target > 0 ? target : 60)
+                                                    : float(sinceLast);
+    last_ = frameStart;
+    const bool draw = drawsFrame(script_.get(), options_, frameStart - drawn_);
+    if (draw) drawn_ = frameStart;
+    world.setRenderer(draw ? &window_->renderer() : nullptr);
+    world.step(dt);  // renders and shows the frame
+    if (options_.reportFps && world.time().frameCount > 1)
+        stats_.add(sinceLast, std::chrono::duration<double>(Clock::now() - frameStart).count());
+
+    if (!options_.screenshotPath.empty() && world.time().time + 1e-6 >= options_.afterSeconds) {
+        shotTaken_ = true;
+        if (!window_->renderer().screenshot(options_.screenshotPath)) {
+            say("cannot write the screenshot " + options_.screenshotPath);
+            exitCode_ = 1;
         }
-        if (target > 0 && !script_)
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / target)));
+        return false;
     }
-    if (options_.reportFps) say(stats.summary());
-    return finish(world, shotTaken);
+    // The page's frames come from the browser, paced by the display; the desktop paces itself.
+    if (target > 0 && !script_ && paceFramesOurselves())
+        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(1.0 / target)));
+    return !world.quitRequested() && !boundReached(world);
 }
 
 int App::finish(const eng::World& world, bool screenshotTaken) const {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
+
 namespace Numbers {
 
 namespace {
@@ -16,10 +18,8 @@ bool dropPlus(std::string_view& text) {
 
 std::optional<double> parseReal(std::string_view text) {
     if (!dropPlus(text)) return std::nullopt;
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> value = eng::NumberText::parseReal(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -32,10 +32,6 @@ std::optional<long long> parseInteger(std::string_view text) {
     return value;
 }
 
-std::string shortest(float value) {
-    char buffer[32];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, ptr) : std::string();
-}
+std::string shortest(float value) { return eng::NumberText::shortest(value); }
 
 }  // namespace Numbers

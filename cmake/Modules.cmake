@@ -2,6 +2,13 @@
 function(gongde_module name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # Each build compiles its own platform layer: desktop/ folders for the window build, web/ for
+  # the page.
+  if(EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "/desktop/")
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/web/")
+  endif()
   cmake_parse_arguments(M "" "EXCLUDE" "PUBLIC" ${ARGN})
   if(M_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${M_EXCLUDE}")

@@ -21,7 +21,7 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    // "silent" or "mixer".
+    // "silent", "mixer" (desktop) or "openal" (web).
     virtual const char* name() const = 0;
     // A new stopped voice.
     virtual VoiceId openVoice() = 0;

@@ -42,6 +42,7 @@ public:
     bool ready() const { return !render_; }
     // A clip from a sound file, named after the file without folder and extension unless a name
     // is given. WAV files load at any time; other formats (OGG) need the sound device to be open.
+    // The web build reads PCM WAV only (8- or 16-bit, mono or stereo).
     // nullptr, with one error naming the file and the reason, when it cannot be read.
     static std::shared_ptr<AudioClip> load(const std::string& path, std::string name = {});
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 
@@ -26,14 +26,14 @@ AudioBackend& AudioDevice::open(bool headless) {
     g_open = true;
     if (headless) return install(std::make_unique<SilentAudioBackend>());
     std::string whyNot;
-    if (auto mixer = MixerAudioBackend::open(whyNot)) return install(std::move(mixer));
+    if (auto device = openDeviceBackend(whyNot)) return install(std::move(device));
     Debug::LogWarning("No sound device (" + whyNot + "); the game plays silently");
     return install(std::make_unique<SilentAudioBackend>());
 }
 
 void AudioDevice::close() {
     if (!g_backend) return;
-    g_backend.reset();  // a mixer releases SDL audio here
+    g_backend.reset();  // a device backend releases its device here
     g_open = false;
     ++g_generation;
 }

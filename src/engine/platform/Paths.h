@@ -7,7 +7,9 @@ namespace eng {
 class Paths {
 public:
     // $XDG_DATA_HOME/gongde, else $HOME/.local/share/gongde (an XDG_DATA_HOME that is not an
-    // absolute path is ignored, as the XDG rules say).
+    // absolute path is ignored, as the XDG rules say). On the web, /gongde in the page's memory,
+    // gone when the page closes: what must last goes to KeyValueStore, which lives in the
+    // browser's storage.
     static std::string userDataDir();
     // Creates path and its missing parents. False, with the reason in error, when it cannot.
     static bool ensureDirectory(const std::string& path, std::string* error = nullptr);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 
 using eng::Color;
 using eng::Texture;
@@ -265,7 +265,7 @@ void Painter::sheen(const PaintShape& s, float strength) {
 
 // ---------------------------------------------------------------- text
 
-bool Painter::canWriteText() { return eng::Fonts::ready(); }
+bool Painter::canWriteText() { return eng::TextRaster::ready(); }
 
 void Painter::stamp(const Texture& glyphs, Vec2 topLeft, const Paint& paint) {
     const Color dark(0.08f, 0.06f, 0.05f, 1.0f);
@@ -287,10 +287,10 @@ void Painter::stamp(const Texture& glyphs, Vec2 topLeft, const Paint& paint) {
 bool Painter::text(const std::string& utf8, int pixelSize, Vec2 at, const Paint& paint, int outline, float maxWidth) {
     if (!canWriteText() || utf8.empty()) return false;
     if (maxWidth > 0) {
-        const Vec2 size = eng::Fonts::measure(utf8, pixelSize, outline);
+        const Vec2 size = eng::TextRaster::measure(utf8, pixelSize, outline);
         if (size.x > maxWidth) pixelSize = std::max(8, int(float(pixelSize) * maxWidth / size.x));
     }
-    const auto glyphs = eng::Fonts::render(utf8, pixelSize, outline);
+    const auto glyphs = eng::TextRaster::render(utf8, pixelSize, outline);
     stamp(*glyphs, at - Vec2(float(glyphs->width()), float(glyphs->height())) * 0.5f, paint);
     return true;
 }
@@ -310,7 +310,7 @@ bool Painter::verticalText(const std::string& utf8, int pixelSize, Vec2 at, cons
     const float total = step(pixelSize) * float(chars.size());
     float y = at.y - total * 0.5f + step(pixelSize) * 0.5f;
     for (const std::string& ch : chars) {
-        const auto glyphs = eng::Fonts::render(ch, pixelSize, outline);
+        const auto glyphs = eng::TextRaster::render(ch, pixelSize, outline);
         stamp(*glyphs, Vec2(at.x, y) - Vec2(float(glyphs->width()), float(glyphs->height())) * 0.5f, paint);
         y += step(pixelSize);
     }

@@ -70,7 +70,7 @@ public:
     void sheen(const PaintShape& s, float strength = 0.28f);
 
     // --- text ---
-    // Text needs the renderer's fonts (Fonts::init); without them the text calls draw
+    // Text needs the engine's fonts (TextRaster::init); without them the text calls draw
     // nothing and return false, leaving the picture without its caption.
     static bool canWriteText();
     // Centred on `at`; shrunk to fit maxWidth when that is above 0. The fill follows the

@@ -1,6 +1,6 @@
 #include "game/foundation/DataRules.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 #include "game/foundation/GameConst.h"
 
@@ -28,9 +28,8 @@ std::optional<std::string> rowCount(const char* list, size_t rows, size_t atLeas
 
 // The float as the file would spell it, whatever the process locale ("100.5", not "100,500000").
 std::string shortest(float value) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+    const std::string text = eng::NumberText::shortest(value);
+    return text.empty() ? std::string("?") : text;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -233,7 +233,7 @@ std::shared_ptr<eng::Texture> gradient(Color top, Color bottom) {
 
 std::shared_ptr<eng::Texture> withCaption(std::shared_ptr<eng::Texture> base, const std::string& caption,
                                           int pixelSize, Color color, bool vertical) {
-    if (!base || caption.empty() || !eng::Fonts::ready()) return base;
+    if (!base || caption.empty() || !eng::TextRaster::ready()) return base;
     // One glyph a line stands the caption upright, as on a bamboo lot.
     std::string shown = caption;
     if (vertical) {
@@ -246,7 +246,7 @@ std::shared_ptr<eng::Texture> withCaption(std::shared_ptr<eng::Texture> base, co
             i += len;
         }
     }
-    auto glyphs = eng::Fonts::render(shown, pixelSize, 2);
+    auto glyphs = eng::TextRaster::render(shown, pixelSize, 2);
     if (!glyphs) return base;
     const int x = (base->width() - glyphs->width()) / 2;
     const int y = (base->height() - glyphs->height()) / 2;

@@ -1,6 +1,7 @@
 #include "game/platform/MiniGameSDK.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/HomeScreen.h"
 #include "game/platform/DouYinSDK.h"
 
 #ifdef __ANDROID__
@@ -100,7 +101,12 @@ void MiniGameSDK::ReportAnalytics(const std::string& mark, const AnalyticsValues
 
 void MiniGameSDK::createShortCut(ShortCutCallback callback) {
     if (desktopEditor) {
-        if (callback) callback(SHORTCUTRESULT::SUCCESS);
+        // The page's browser may offer to install it; where it cannot, the page shows how to add
+        // it by hand and nothing is answered, since nobody can tell whether the player did.
+        eng::HomeScreen::addShortcut([callback = std::move(callback)](eng::HomeScreen::Outcome outcome) {
+            if (!callback || outcome == eng::HomeScreen::Outcome::Unavailable) return;
+            callback(outcome == eng::HomeScreen::Outcome::Added ? SHORTCUTRESULT::SUCCESS : SHORTCUTRESULT::FAIL);
+        });
         return;
     }
     platform().createShortCut(std::move(callback));

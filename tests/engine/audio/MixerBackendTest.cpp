@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/desktop/MixerAudioBackend.h"
 #include "engine/core/World.h"
 
 using namespace eng;

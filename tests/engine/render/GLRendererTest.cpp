@@ -14,8 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/TextTextures.h"
 #include "engine/render/gl/Window.h"
 
 using namespace eng;
@@ -64,7 +65,7 @@ protected:
             setupError_ = error;
             return;
         }
-        if (!Fonts::init(&error)) {
+        if (!TextRaster::init(&error)) {
             setupError_ = error;
             return;
         }
@@ -74,7 +75,7 @@ protected:
     static void TearDownTestSuite() {
         delete renderer_;
         renderer_ = nullptr;
-        Fonts::shutdown();
+        TextRaster::shutdown();
         delete window_;
         window_ = nullptr;
     }
@@ -291,19 +292,31 @@ TEST_F(GLRendererTest, ChineseLabelsAndParticlesShow) {
 }
 
 TEST_F(GLRendererTest, TextTexturesAreMadeOncePerTextAndSize) {
-    const size_t before = Fonts::cachedTextures();
-    const Fonts::TextImage& a = Fonts::texture("攻速+3", 24);
+    const size_t before = TextTextures::cachedTextures();
+    const TextTextures::TextImage& a = TextTextures::texture("攻速+3", 24);
     ASSERT_NE(a.texture, 0u);
     const GLuint id = a.texture;
-    EXPECT_EQ(a.width, int(Fonts::measure("攻速+3", 24).x));
-    EXPECT_EQ(a.height, int(Fonts::measure("攻速+3", 24).y));
-    EXPECT_EQ(Fonts::texture("攻速+3", 24).texture, id);
-    EXPECT_EQ(Fonts::cachedTextures(), before + 1);
-    EXPECT_NE(Fonts::texture("攻速+3", 32).texture, id) << "another size is another picture";
-    EXPECT_NE(Fonts::texture("攻速+3", 24, 2).texture, id) << "so is an outline";
-    Fonts::warm({"重新挑战", "开始挑战", "重新挑战"}, 40);
-    EXPECT_EQ(Fonts::cachedTextures(), before + 5);
-    EXPECT_EQ(Fonts::texture("", 24).width, 1) << "the empty text is a clear pixel";
+    EXPECT_EQ(a.width, int(TextRaster::measure("攻速+3", 24).x));
+    EXPECT_EQ(a.height, int(TextRaster::measure("攻速+3", 24).y));
+    EXPECT_EQ(TextTextures::texture("攻速+3", 24).texture, id);
+    EXPECT_EQ(TextTextures::cachedTextures(), before + 1);
+    EXPECT_NE(TextTextures::texture("攻速+3", 32).texture, id) << "another size is another picture";
+    EXPECT_NE(TextTextures::texture("攻速+3", 24, 2).texture, id) << "so is an outline";
+    TextTextures::warm({"重新挑战", "开始挑战", "重新挑战"}, 40);
+    EXPECT_EQ(TextTextures::cachedTextures(), before + 5);
+    EXPECT_EQ(TextTextures::texture("", 24).width, 1) << "the empty text is a clear pixel";
+}
+
+TEST_F(GLRendererTest, TextTexturesOfClosedFontsAreNotShownAgain) {
+    TextTextures::warm({"重新挑战", "开始挑战"}, 40);
+    ASSERT_GE(TextTextures::cachedTextures(), 2u);
+    TextRaster::shutdown();
+    EXPECT_EQ(TextTextures::texture("重新挑战", 40).texture, 0u) << "no fonts, no text";
+    std::string error;
+    ASSERT_TRUE(TextRaster::init(&error)) << error;
+    const TextTextures::TextImage& again = TextTextures::texture("重新挑战", 40);
+    EXPECT_NE(again.texture, 0u);
+    EXPECT_EQ(TextTextures::cachedTextures(), 1u) << "pictures of the fonts opened before are dropped";
 }
 
 TEST_F(GLRendererTest, TheOverlayDrawsOverTheSceneAtTheFrameSize) {
@@ -328,14 +341,14 @@ TEST_F(GLRendererTest, TheOverlayDrawsOverTheSceneAtTheFrameSize) {
     EXPECT_TRUE(f.isBackground(10, 10));
 }
 
-TEST(Fonts, ChineseTextRasterisesWithFallback) {
+TEST(TextRaster, ChineseTextRasterisesWithFallback) {
     std::string error;
-    ASSERT_TRUE(Fonts::init(&error)) << error;
-    ASSERT_FALSE(Fonts::fontFiles().empty());
-    EXPECT_TRUE(Fonts::hasGlyph(U'功'));
-    EXPECT_TRUE(Fonts::hasGlyph(U'A'));
+    ASSERT_TRUE(TextRaster::init(&error)) << error;
+    ASSERT_FALSE(TextRaster::fontFiles().empty());
+    EXPECT_TRUE(TextRaster::hasGlyph(U'功'));
+    EXPECT_TRUE(TextRaster::hasGlyph(U'A'));
 
-    const auto pic = Fonts::render("功德", 32);
+    const auto pic = TextRaster::render("功德", 32);
     EXPECT_GE(pic->width(), 50);
     EXPECT_GE(pic->height(), 32);
     int covered = 0;
@@ -344,17 +357,17 @@ TEST(Fonts, ChineseTextRasterisesWithFallback) {
     EXPECT_GT(covered, 100);
     EXPECT_LT(covered, pic->width() * pic->height() / 2);
 
-    const Vec2 size = Fonts::measure("功德", 32);
+    const Vec2 size = TextRaster::measure("功德", 32);
     EXPECT_EQ(int(size.x), pic->width());
     EXPECT_EQ(int(size.y), pic->height());
-    const Vec2 two = Fonts::measure("功德\n功德", 32);
+    const Vec2 two = TextRaster::measure("功德\n功德", 32);
     EXPECT_EQ(two.x, size.x);
-    EXPECT_EQ(int(two.y), 2 * Fonts::lineHeight(32));
-    const Vec2 outlined = Fonts::measure("功德", 32, 3);
+    EXPECT_EQ(int(two.y), 2 * TextRaster::lineHeight(32));
+    const Vec2 outlined = TextRaster::measure("功德", 32, 3);
     EXPECT_EQ(outlined.x, size.x + 6);
     // Mixed scripts and broken UTF-8 still render.
-    EXPECT_GT(Fonts::render("攻速+12 \xff", 24)->width(), 40);
-    EXPECT_EQ(Fonts::measure("", 24), Vec2(0, 0));
+    EXPECT_GT(TextRaster::render("攻速+12 \xff", 24)->width(), 40);
+    EXPECT_EQ(TextRaster::measure("", 24), Vec2(0, 0));
 }
 
 TEST_F(GLRendererTest, EditedTexturesAndMeshesAreUploadedAgain) {

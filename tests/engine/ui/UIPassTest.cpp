@@ -9,7 +9,7 @@
 
 #include "UITestWorld.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 #include "engine/render/gl/UIPass.h"
 #include "engine/render/gl/Window.h"
 #include "engine/ui/RectMask.h"
@@ -41,10 +41,10 @@ protected:
             window = nullptr;
             return;
         }
-        if (!eng::Fonts::ready() && !eng::Fonts::init(&error)) ADD_FAILURE() << error;
+        if (!eng::TextRaster::ready() && !eng::TextRaster::init(&error)) ADD_FAILURE() << error;
     }
     static void TearDownTestSuite() {
-        if (window) eng::Fonts::shutdown();
+        if (window) eng::TextRaster::shutdown();
         delete window;
         window = nullptr;
     }

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 
 namespace contenttest {
 
@@ -42,7 +42,7 @@ inline float worldHeight(eng::GameObject* root) {
 // The fonts for pictures with words; false (the test skips) on a machine without CJK fonts.
 inline bool fontsUp() {
     std::string error;
-    return eng::Fonts::ready() || eng::Fonts::init(&error);
+    return eng::TextRaster::ready() || eng::TextRaster::init(&error);
 }
 
 }  // namespace contenttest

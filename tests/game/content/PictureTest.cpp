@@ -68,7 +68,7 @@ TEST(Painter, GradientsRunTopToBottomAndGlowsFadeOut) {
 // The words on pictures come from the fonts: drawn without them the picture keeps its shape,
 // and once the fonts are up it is drawn again with its words.
 TEST(Pictures, WordsAreDrawnOnceTheFontsAreUp) {
-    if (eng::Fonts::ready()) GTEST_SKIP() << "the fonts are already up in this run";
+    if (eng::TextRaster::ready()) GTEST_SKIP() << "the fonts are already up in this run";
     PictureCache::clear();
     const auto without = BadgePictures::title(3);
     (void)without->pixels();  // without a renderer it is painted when first looked at: now

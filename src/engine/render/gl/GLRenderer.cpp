@@ -1,8 +1,6 @@
 #include "engine/render/gl/GLRenderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GL.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,8 +15,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
+#include "engine/render/gl/TextTextures.h"
 #include "engine/render/gl/GLTextures.h"
 #include "engine/render/gl/Window.h"
 
@@ -26,11 +26,7 @@ namespace eng {
 
 namespace {
 
-#ifdef __ANDROID__
-const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-const char* kHeader = "#version 330 core\nprecision highp float;\nprecision highp int;\n";
-#endif
+const char* kPrecision = "precision highp float;\nprecision highp int;\n";
 
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
@@ -161,8 +157,8 @@ void main() {
 
 GLuint compile(GLenum type, const char* defines, const char* body, std::string& log) {
     const GLuint s = glCreateShader(type);
-    const char* parts[3] = {kHeader, defines, body};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* parts[4] = {kShaderVersionLine, kPrecision, defines, body};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -700,10 +696,10 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
     std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, label] : labels) {
         const TextMesh& t = *label;
-        const Fonts::TextImage& img = Fonts::texture(t.text, kLabelPixels, t.outline ? 4 : 0);
+        const TextTextures::TextImage& img = TextTextures::texture(t.text, kLabelPixels, t.outline ? 4 : 0);
         if (!img.texture) continue;
         const Vec3 scale = t.transform().lossyScale();
-        const float perPixel = t.lineHeight() / float(std::max(Fonts::lineHeight(kLabelPixels), 1));
+        const float perPixel = t.lineHeight() / float(std::max(TextRaster::lineHeight(kLabelPixels), 1));
         const float w = float(img.width) * perPixel * std::abs(scale.x);
         const float h = float(img.height) * perPixel * std::abs(scale.y);
         const Vec2 pivot = t.anchorPivot();
@@ -806,7 +802,7 @@ int GLRenderer::multisampling() const { return impl_->samples > 1 ? impl_->sampl
 void GLRenderer::render(World& world) {
     Impl& s = *impl_;
     if (!s.ready || s.context != GLTextures::context()) return;
-    Fonts::newFrame();
+    TextTextures::newFrame();
     int w = 0, h = 0;
     s.window.drawableSize(w, h);
     if (w <= 0 || h <= 0 || !s.ensureTargets(w, h)) return;
@@ -874,15 +870,10 @@ bool GLRenderer::screenshot(const std::string& pngPath) {
         Debug::LogWarning("screenshot " + pngPath + ": nothing rendered yet");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Debug::LogWarning("screenshot " + pngPath + ": " + SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!ok) Debug::LogWarning("screenshot " + pngPath + ": " + IMG_GetError());
-    return ok;
+    std::string error;
+    if (writePng(pngPath, px, w, h, &error)) return true;
+    Debug::LogWarning("screenshot " + error);
+    return false;
 }
 
 long long GLRenderer::frames() const { return impl_->frames; }

@@ -1,6 +1,6 @@
 #include "engine/render/gl/UIPass.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GL.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
+#include "engine/render/gl/TextTextures.h"
 #include "engine/render/gl/GLTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,8 +24,8 @@ namespace eng {
 
 namespace {
 
-// Kept to what GLES 3.0 also compiles once its version line is swapped in.
-const char* kVertexShader = R"(#version 330 core
+// Kept to what GLES 3.0 also compiles; the version line comes first.
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -37,7 +38,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTex;
 in vec2 vUV;
@@ -56,7 +57,8 @@ struct Vertex {
 
 GLuint compile(GLenum type, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {kShaderVersionLine, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -170,7 +172,7 @@ struct UIPass::State {
             const float perLocal = layout.scale;
             Wrapped w;
             w.lines = wrapText(text.text(), width, text.wrap,
-                               [&](const std::string& s) { return Fonts::measure(s, px).x / perLocal; });
+                               [&](const std::string& s) { return TextRaster::measure(s, px).x / perLocal; });
             it = wrapCache.emplace(std::move(key), std::move(w)).first;
         }
         it->second.lastUsed = drawCount;
@@ -181,7 +183,7 @@ struct UIPass::State {
         if (text.text().empty()) return;
         const Color c = clamped(text.color, node.alpha);
         if (c.a <= 0) return;
-        if (!Fonts::ready()) {
+        if (!TextRaster::ready()) {
             if (!warnedNoFonts) Debug::LogWarning("UI: fonts are not initialised; texts are not drawn");
             warnedNoFonts = true;
             return;
@@ -194,7 +196,7 @@ struct UIPass::State {
         const Vec2 lo = p.localMin(), hi = p.localMax();
         const std::vector<std::string>& lines = wrapped(text, px, hi.x - lo.x);
 
-        const float lineH = Fonts::measure("国", px).y * toLocal;
+        const float lineH = TextRaster::measure("国", px).y * toLocal;
         const float advance = lineH * text.lineSpacing;
         const float blockH = lineH + advance * float(lines.size() - 1);
         const int align = int(text.alignment);
@@ -206,7 +208,7 @@ struct UIPass::State {
         const float boldShift = std::max(1.0f, float(px) / 24.0f) * toLocal;
         for (const std::string& line : lines) {
             if (!line.empty()) {
-                const Fonts::TextImage& img = Fonts::texture(line, px);
+                const TextTextures::TextImage& img = TextTextures::texture(line, px);
                 const Vec2 size = Vec2(float(img.width), float(img.height)) * toLocal;
                 const float left = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - size.x) * 0.5f : hi.x - size.x;
                 const Vec2 base{left, top - size.y};

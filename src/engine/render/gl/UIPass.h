@@ -8,8 +8,8 @@ class World;
 
 // Draws every active Canvas of a world over the 3D view: canvases by sortingOrder, each tree
 // in hierarchy order with children after parents. Images are tinted textured quads that
-// honour their fill (horizontal, vertical, radial) and slicing; texts go through Fonts; the
-// pillarbox bars of a window wider than 9:16 are drawn last, in black.
+// honour their fill (horizontal, vertical, radial) and slicing; texts are TextTextures of
+// TextRaster's pictures; the pillarbox bars of a window wider than 9:16 are drawn last, in black.
 //
 // Needs a current OpenGL 3.3 core context (shaders stay within the GLES 3.0 subset).
 class UIPass {

@@ -1,36 +1,37 @@
 #pragma once
+#include <memory>
 #include <string>
-
-struct SDL_Window;
 
 namespace eng {
 
 class World;
 
-// The desktop window with an OpenGL 3.3 core context (the shaders keep to what GLES 3.0
-// also accepts, for the phone build). One at a time.
+// Where the game draws: the desktop's window with an OpenGL 3.3 core context, or the page's
+// canvas with WebGL 2; one implementation a build, the shaders kept to what both accept. One at
+// a time.
 class Window {
 public:
-    Window() = default;
+    Window();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // True when SDL's video starts with a real display (not the dummy or offscreen driver).
-    // Checked once; safe to call before or without a window.
+    // True when there is somewhere to draw: a real display for SDL's video (not the dummy or
+    // offscreen driver), always in the page. Checked once; safe to call before or without a window.
     static bool displayAvailable();
 
     // Opens a resizable window of w x h pixels with a current GL context. On failure returns
     // false with one line in *error (when given) saying what failed.
     bool open(int width, int height, const std::string& title, std::string* error = nullptr);
     void close();
-    bool isOpen() const { return window_ != nullptr; }
+    bool isOpen() const { return native_ != nullptr; }
 
     // Hands this frame's events to the world: the left mouse button and the first finger as
-    // pointer events in window pixels, Escape and the Android back key as "back", size changes
-    // as the screen size, and closing the window as a quit request with code 0.
+    // pointer events in window pixels (CSS pixels in the page), Escape, the Android back key and
+    // the browser's back as "back", size changes as the screen size, and closing the window as a
+    // quit request with code 0.
     void pollEvents(World& world);
-    // Shows the frame drawn since the last swap.
+    // Shows the frame drawn since the last swap (the browser shows the page's by itself).
     void swap();
     void setVsync(bool on);
 
@@ -38,13 +39,14 @@ public:
     int height() const { return height_; }
     // The drawable size in pixels (larger than width x height on high-density screens).
     void drawableSize(int& w, int& h) const;
-    SDL_Window* handle() const { return window_; }
+
+    // What the build's window system holds for an open window.
+    struct Native;
 
 private:
     void flushMove(World& world);
 
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    std::unique_ptr<Native> native_;
     int width_ = 0, height_ = 0;
     long long finger_ = -1;  // the touch that drives the pointer; -1: none down
     bool moveQueued_ = false;

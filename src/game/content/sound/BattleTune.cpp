@@ -2,6 +2,7 @@
 #include <future>
 #include <vector>
 
+#include "engine/core/Concurrency.h"
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Instruments.h"
 #include "game/content/sound/OnePoleFilter.h"
@@ -158,8 +159,8 @@ SoundBuffer melody(const Meter& m) {
 SoundBuffer battleTune(int rate) {
     const Meter m = Meter::of(rate, 126, 64);
     // The three parts are independent; each is rendered on its own thread.
-    auto drumPart = std::async(std::launch::async, drums, m);
-    auto bassPart = std::async(std::launch::async, bass, m);
+    auto drumPart = eng::runBeside(drums, m);
+    auto bassPart = eng::runBeside(bass, m);
     SoundBuffer out = melody(m);
     out.mix(drumPart.get(), 0);
     out.mix(bassPart.get(), 0);

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Concurrency.h"
 #include "engine/core/Log.h"
 #include "game/content/sound/EffectSounds.h"
 #include "game/content/sound/OnePoleFilter.h"
@@ -150,7 +151,7 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
         // The tunes take most of the time; each gets a thread while the effects are made here.
         std::map<std::string, std::future<std::shared_ptr<eng::AudioClip>>> tunes;
         for (const std::string& name : names)
-            if (isLoopingClip(name)) tunes[name] = std::async(std::launch::async, make, name, std::cref(table.at(name)));
+            if (isLoopingClip(name)) tunes[name] = eng::runBeside(make, name, std::cref(table.at(name)));
         for (const std::string& name : names) {
             const auto tune = tunes.find(name);
             out.push_back(tune != tunes.end() ? tune->second.get() : buildClip(name));

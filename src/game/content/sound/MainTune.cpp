@@ -2,6 +2,7 @@
 #include <future>
 #include <vector>
 
+#include "engine/core/Concurrency.h"
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Instruments.h"
 #include "game/content/sound/OnePoleFilter.h"
@@ -88,7 +89,7 @@ SoundBuffer strings(const Meter& m) {
 
 SoundBuffer mainTune(int rate) {
     const Meter m = Meter::of(rate, 72, 32);
-    auto dronePart = std::async(std::launch::async, drone, m);
+    auto dronePart = eng::runBeside(drone, m);
     SoundBuffer out = strings(m);
     out.mix(dronePart.get(), 0);
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);

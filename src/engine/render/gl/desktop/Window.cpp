@@ -7,10 +7,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/gl/TextTextures.h"
 #include "engine/render/gl/GLTextures.h"
 
 namespace eng {
+
+struct Window::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
 
 namespace {
 bool realDriver(const char* name) {
@@ -20,6 +25,8 @@ bool realDriver(const char* name) {
     return true;
 }
 }  // namespace
+
+Window::Window() = default;
 
 Window::~Window() { close(); }
 
@@ -43,7 +50,7 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
         close();
         return false;
     };
-    if (window_) close();
+    if (native_) close();
     // The Android back key arrives as a key instead of ending the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // SDL falls back to drivers that draw nowhere; a window there would show nothing. An X
@@ -72,38 +79,38 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    if (!window_) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return fail("cannot create an OpenGL 3.3 core context");
-    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0)
+    native_ = std::make_unique<Native>();
+    native_->window = window;
+    native_->context = SDL_GL_CreateContext(window);
+    if (!native_->context) return fail("cannot create an OpenGL 3.3 core context");
+    if (SDL_GL_MakeCurrent(window, native_->context) != 0)
         return fail("cannot make the OpenGL context current");
     GLTextures::contextCreated();
     setVsync(true);
-    SDL_GetWindowSize(window_, &width_, &height_);
+    SDL_GetWindowSize(window, &width_, &height_);
     finger_ = -1;
     moveQueued_ = false;
     return true;
 }
 
 void Window::close() {
-    if (context_) {
+    if (!native_) return;
+    if (native_->context) {
         // GL names die with the context: free them while it is still current.
-        Fonts::releaseTextures();
+        TextTextures::releaseTextures();
         GLTextures::contextDestroyed();
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-        context_ = nullptr;
+        SDL_GL_DeleteContext(native_->context);
     }
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    SDL_DestroyWindow(native_->window);
+    native_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::flushMove(World& world) {
@@ -113,7 +120,7 @@ void Window::flushMove(World& world) {
 }
 
 void Window::pollEvents(World& world) {
-    if (!window_) return;
+    if (!native_) return;
     world.input().setScreenSize({float(width_), float(height_)});
     SDL_Event e;
     // Moves between presses are folded into one: only the last position matters to a frame.
@@ -133,7 +140,7 @@ void Window::pollEvents(World& world) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                SDL_GetWindowSize(window_, &width_, &height_);
+                SDL_GetWindowSize(native_->window, &width_, &height_);
                 world.input().setScreenSize({float(width_), float(height_)});
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 world.requestQuit(0);
@@ -178,11 +185,11 @@ void Window::pollEvents(World& world) {
 }
 
 void Window::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (native_) SDL_GL_SwapWindow(native_->window);
 }
 
 void Window::setVsync(bool on) {
-    if (!context_) return;
+    if (!native_ || !native_->context) return;
     // Adaptive sync first where asked for; a driver without it gets plain vsync.
     if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
     // Virtual displays often cannot sync; the run loop paces itself anyway.
@@ -190,11 +197,11 @@ void Window::setVsync(bool on) {
 }
 
 void Window::drawableSize(int& w, int& h) const {
-    if (!window_) {
+    if (!native_) {
         w = h = 0;
         return;
     }
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(native_->window, &w, &h);
 }
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,10 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 
-#include "engine/core/Log.h"
-#include "engine/render/gl/GLTextures.h"
+#include "engine/core/Utf8.h"
 
 namespace eng {
 
@@ -40,12 +38,6 @@ const Candidate kCandidates[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", false, nullptr},
 };
 
-struct Entry {
-    Fonts::TextImage image;
-    long long lastUsed = 0;
-    std::uint32_t context = 0;
-};
-
 struct State {
     std::string root = "/";
     bool ready = false;
@@ -53,17 +45,13 @@ struct State {
     std::vector<FontFile> chain;
     std::vector<std::string> paths;
     std::map<std::tuple<size_t, int, int>, TTF_Font*> fonts;  // (chain index, size, outline)
-    std::unordered_map<std::string, Entry> cache;
-    long long frame = 0;
+    std::uint64_t generation = 0;
 };
 
 State& S() {
     static State s;
     return s;
 }
-
-constexpr size_t kCacheSoftLimit = 768;
-const Fonts::TextImage kNoImage{};
 
 TTF_Font* font(size_t index, int size, int outline) {
     State& s = S();
@@ -92,47 +80,6 @@ long pickFace(const char* path, const char* family) {
     return 0;
 }
 
-std::vector<char32_t> decodeUtf8(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? len : 1;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 size_t fontFor(char32_t cp) {
     State& s = S();
     for (size_t i = 0; i < s.chain.size(); ++i) {
@@ -155,7 +102,7 @@ struct Line {
 // Splits into lines and runs of one font each, and measures them at the size.
 std::vector<Line> layout(const std::string& utf8, int size) {
     std::vector<Line> lines(1);
-    for (char32_t cp : decodeUtf8(utf8)) {
+    for (char32_t cp : Utf8::decode(utf8)) {
         if (cp == '\n') {
             lines.emplace_back();
             continue;
@@ -164,7 +111,7 @@ std::vector<Line> layout(const std::string& utf8, int size) {
         const size_t f = fontFor(cp);
         Line& line = lines.back();
         if (line.runs.empty() || line.runs.back().font != f) line.runs.push_back({f, {}});
-        appendUtf8(line.runs.back().text, cp);
+        Utf8::append(line.runs.back().text, cp);
     }
     for (Line& line : lines) {
         int x = 0;
@@ -195,18 +142,9 @@ void blitSurface(Texture& dst, SDL_Surface* src, int x, int y) {
     dst.blit(*tmp, x, y);
 }
 
-std::string cacheKey(const std::string& utf8, int size, int outline) {
-    return std::to_string(size) + ":" + std::to_string(outline) + ":" + utf8;
-}
-
-void deleteTexture(Entry& e) {
-    if (e.image.texture && e.context == GLTextures::context() && e.context != 0) glDeleteTextures(1, &e.image.texture);
-    e.image.texture = 0;
-}
-
 }  // namespace
 
-bool Fonts::init(std::string* error) {
+bool TextRaster::init(std::string* error) {
     State& s = S();
     if (s.ready) return true;
     if (!TTF_WasInit()) {
@@ -235,44 +173,47 @@ bool Fonts::init(std::string* error) {
     }
     for (const FontFile& f : s.chain) s.paths.push_back(f.path);
     s.ready = true;
+    ++s.generation;
     return true;
 }
 
-bool Fonts::ready() { return S().ready; }
+bool TextRaster::ready() { return S().ready; }
 
-void Fonts::setSearchRoot(std::string root) { S().root = root.empty() ? "/" : std::move(root); }
+void TextRaster::setSearchRoot(std::string root) { S().root = root.empty() ? "/" : std::move(root); }
 
-void Fonts::shutdown() {
+void TextRaster::shutdown() {
     State& s = S();
-    releaseTextures();
     for (auto& [key, f] : s.fonts)
         if (f) TTF_CloseFont(f);
     s.fonts.clear();
     s.chain.clear();
     s.paths.clear();
     s.ready = false;
+    ++s.generation;
     if (s.startedTtf) {
         TTF_Quit();
         s.startedTtf = false;
     }
 }
 
-const std::vector<std::string>& Fonts::fontFiles() { return S().paths; }
+std::uint64_t TextRaster::generation() { return S().generation; }
 
-bool Fonts::hasGlyph(char32_t cp) {
+const std::vector<std::string>& TextRaster::fontFiles() { return S().paths; }
+
+bool TextRaster::hasGlyph(char32_t cp) {
     State& s = S();
     for (size_t i = 0; i < s.chain.size(); ++i)
         if (TTF_Font* f = font(i, 16, 0); f && TTF_GlyphIsProvided32(f, Uint32(cp))) return true;
     return false;
 }
 
-int Fonts::lineHeight(int pixelSize) {
+int TextRaster::lineHeight(int pixelSize) {
     if (!ready()) return pixelSize;
     TTF_Font* f = font(0, pixelSize, 0);
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
-Vec2 Fonts::measure(const std::string& utf8, int pixelSize, int outline) {
+Vec2 TextRaster::measure(const std::string& utf8, int pixelSize, int outline) {
     if (!ready() || utf8.empty()) return {0, 0};
     const auto lines = layout(utf8, pixelSize);
     int width = 0;
@@ -280,7 +221,7 @@ Vec2 Fonts::measure(const std::string& utf8, int pixelSize, int outline) {
     return {float(width + 2 * outline), float(int(lines.size()) * lineHeight(pixelSize) + 2 * outline)};
 }
 
-std::shared_ptr<Texture> Fonts::render(const std::string& utf8, int pixelSize, int outline) {
+std::shared_ptr<Texture> TextRaster::render(const std::string& utf8, int pixelSize, int outline) {
     if (!ready() || utf8.empty()) return Texture::create(1, 1);
     outline = std::clamp(outline, 0, 16);
     const auto lines = layout(utf8, pixelSize);
@@ -307,56 +248,6 @@ std::shared_ptr<Texture> Fonts::render(const std::string& utf8, int pixelSize, i
                 }
             }
     return image;
-}
-
-const Fonts::TextImage& Fonts::texture(const std::string& utf8, int pixelSize, int outline) {
-    State& s = S();
-    if (!s.ready || GLTextures::context() == 0) return kNoImage;
-    Entry& e = s.cache[cacheKey(utf8, pixelSize, outline)];
-    e.lastUsed = s.frame;
-    if (e.image.texture && e.context == GLTextures::context()) return e.image;
-    const auto pic = render(utf8, pixelSize, outline);
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width(), pic->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pic->pixels().data());
-    // Labels in the 3D view shrink with distance: mipmaps keep them from shimmering.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    e.image = {id, pic->width(), pic->height()};
-    e.context = GLTextures::context();
-    return e.image;
-}
-
-void Fonts::warm(const std::vector<std::string>& texts, int pixelSize, int outline) {
-    for (const std::string& t : texts) texture(t, pixelSize, outline);
-}
-
-void Fonts::newFrame() {
-    State& s = S();
-    ++s.frame;
-    if (s.cache.size() <= kCacheSoftLimit) return;
-    for (auto it = s.cache.begin(); it != s.cache.end();) {
-        if (it->second.lastUsed < s.frame - 2) {
-            deleteTexture(it->second);
-            it = s.cache.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-size_t Fonts::cachedTextures() { return S().cache.size(); }
-
-void Fonts::releaseTextures() {
-    State& s = S();
-    for (auto& [key, e] : s.cache) deleteTexture(e);
-    s.cache.clear();
 }
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/render/gl/Fonts.h"
+#include "engine/render/TextRaster.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -16,8 +16,8 @@ struct FontRoot {
         fs::create_directories(dir);
     }
     ~FontRoot() {
-        Fonts::shutdown();
-        Fonts::setSearchRoot("/");
+        TextRaster::shutdown();
+        TextRaster::setSearchRoot("/");
         fs::remove_all(dir);
     }
     bool link(const std::string& systemPath) {
@@ -32,31 +32,31 @@ const char* kWqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }  // namespace
 
-TEST(FontsSearch, WithoutACjkFontTheErrorNamesThePackages) {
+TEST(TextRasterSearch, WithoutACjkFontTheErrorNamesThePackages) {
     FontRoot root("none");
     const bool haveLatin = root.link(kDejaVu);
-    Fonts::shutdown();
-    Fonts::setSearchRoot(root.dir.string());
+    TextRaster::shutdown();
+    TextRaster::setSearchRoot(root.dir.string());
     std::string error;
-    EXPECT_FALSE(Fonts::init(&error)) << (haveLatin ? "a Latin font alone is not enough" : "");
+    EXPECT_FALSE(TextRaster::init(&error)) << (haveLatin ? "a Latin font alone is not enough" : "");
     EXPECT_EQ(error, "no CJK font found: install fonts-wqy-microhei or fonts-noto-cjk");
-    EXPECT_FALSE(Fonts::ready());
-    EXPECT_EQ(Fonts::render("功德", 20)->width(), 1) << "nothing to draw with";
+    EXPECT_FALSE(TextRaster::ready());
+    EXPECT_EQ(TextRaster::render("功德", 20)->width(), 1) << "nothing to draw with";
 }
 
-TEST(FontsSearch, ACjkFontLeadsAndOthersFollow) {
+TEST(TextRasterSearch, ACjkFontLeadsAndOthersFollow) {
     FontRoot root("some");
     if (!root.link(kWqy)) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
     const bool haveLatin = root.link(kDejaVu);
-    Fonts::shutdown();
-    Fonts::setSearchRoot(root.dir.string());
+    TextRaster::shutdown();
+    TextRaster::setSearchRoot(root.dir.string());
     std::string error;
-    ASSERT_TRUE(Fonts::init(&error)) << error;
-    ASSERT_EQ(Fonts::fontFiles().size(), haveLatin ? 2u : 1u);
-    EXPECT_NE(Fonts::fontFiles()[0].find("wqy-microhei"), std::string::npos);
-    EXPECT_EQ(Fonts::fontFiles()[0].rfind(root.dir.string(), 0), 0u);
-    EXPECT_TRUE(Fonts::hasGlyph(U'德'));
-    EXPECT_FALSE(Fonts::hasGlyph(char32_t(0x10FFFD))) << "a private-use code point no font has";
+    ASSERT_TRUE(TextRaster::init(&error)) << error;
+    ASSERT_EQ(TextRaster::fontFiles().size(), haveLatin ? 2u : 1u);
+    EXPECT_NE(TextRaster::fontFiles()[0].find("wqy-microhei"), std::string::npos);
+    EXPECT_EQ(TextRaster::fontFiles()[0].rfind(root.dir.string(), 0), 0u);
+    EXPECT_TRUE(TextRaster::hasGlyph(U'德'));
+    EXPECT_FALSE(TextRaster::hasGlyph(char32_t(0x10FFFD))) << "a private-use code point no font has";
     // A glyph missing everywhere still leaves room (the first font's missing-glyph box).
-    EXPECT_GT(Fonts::measure(std::string("\xF4\x8F\xBF\xBD"), 20).x, 0);
+    EXPECT_GT(TextRaster::measure(std::string("\xF4\x8F\xBF\xBD"), 20).x, 0);
 }
