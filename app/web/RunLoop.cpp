@@ -11,9 +11,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A headless run steps for this long a browser frame, so the page stays responsive enough to
-// show its console while the game runs far faster than real time.
-constexpr auto kHeadlessSlice = std::chrono::milliseconds(40);
 // A scripted window run steps undrawn frames for at most this long before the browser's next
 // frame.
 constexpr auto kWindowSlice = std::chrono::milliseconds(12);
@@ -28,17 +25,12 @@ EM_JS(void, gongde_report_exit, (int code), {
 void tick() {
     const Clock::time_point start = Clock::now();
     bool going = true;
-    if (g_app->headless()) {
-        do going = g_app->frame();
-        while (going && Clock::now() - start < kHeadlessSlice);
-    } else {
-        // Only a frame that is drawn shows: undrawn ones (a script between its screenshots) run
-        // back to back until the next drawn one.
-        for (;;) {
-            const bool drawn = g_app->drawsNextFrame();
-            going = g_app->frame();
-            if (!going || drawn || Clock::now() - start >= kWindowSlice) break;
-        }
+    // Only a frame that is drawn shows: undrawn ones (a script between its screenshots) run
+    // back to back until the next drawn one.
+    for (;;) {
+        const bool drawn = g_app->drawsNextFrame();
+        going = g_app->frame();
+        if (!going || drawn || Clock::now() - start >= kWindowSlice) break;
     }
     if (going) return;
     emscripten_cancel_main_loop();
@@ -53,6 +45,13 @@ void tick() {
 
 int runGame(std::unique_ptr<App> app) {
     if (std::optional<int> early = app->begin()) return exitWith(*early);
+    // Headless there is nothing to show between frames: the run goes to its end at once, as
+    // fast as the native one, and the console shows what it printed.
+    if (app->headless()) {
+        while (app->frame()) {
+        }
+        return exitWith(app->end());
+    }
     g_app = app.release();
     // Not an endless loop inside main: main returns and the runtime stays for the frames.
     emscripten_set_main_loop(tick, 0, 0);
