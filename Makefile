@@ -4,31 +4,58 @@ PRESET  ?= default
 JOBS    ?= $(shell nproc)
 ARGS    ?=
 EXTRA_PACKAGES ?=
+# WERROR=1 (CI sets it) stops the desktop build at its first compiler warning.
+WERROR  ?=
 
-.PHONY: run test build deps configure bench clean asan-build test-asan fuzz-build fuzz test-locales soak reliability
+.PHONY: run test build deps test-deps bench-deps configure build-tests build-bench bench clean asan-build test-asan fuzz-build fuzz test-locales soak reliability
 
+# Each command installs what it needs and no more: the game's packages for run, the suite's
+# (Xvfb, the JVM, locale sources...) for test, Google Benchmark for bench.
 deps:
 	@bash tools/setup-deps.sh $(EXTRA_PACKAGES)
+test-deps:
+	@bash tools/setup-deps.sh --test $(EXTRA_PACKAGES)
+bench-deps:
+	@bash tools/setup-deps.sh --bench $(EXTRA_PACKAGES)
+
+# Configured again by each build so that packages installed since are found.
+CONFIGURE = cmake --preset $(PRESET) -DGONGDE_WERROR=$(if $(WERROR),ON,OFF) >/dev/null
 
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@$(CONFIGURE)
 
-build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+# The game alone; the tests and benchmarks are built by the commands that run them.
+build: deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target gongde
+
+build-tests: test-deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target tests
+
+build-bench: bench-deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 run: build
 	./$(BUILD)/gongde $(ARGS)
 
-# Window tests need a display: without one the suite runs under Xvfb when it is installed.
-test: build
-	cd $(BUILD) && $(CURDIR)/tools/with-display.sh ctest --output-on-failure -j $(JOBS) --timeout 600
+# Window tests need a display: without one the suite runs under Xvfb. The locale tests read the
+# locales compiled into the build folder. The summary at the end names every test that was
+# skipped or could not be built, and why.
+test: build-tests
+	@bash tools/setup-locales.sh $(CURDIR)/$(BUILD)/locales $(LOCALES)
+	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales $(CURDIR)/tools/with-display.sh \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600 --no-tests=error --output-junit ctest-results.xml; \
+	  status=$$?; python3 $(CURDIR)/tools/skipped-tests.py ctest-results.xml tests-not-built.txt; exit $$status
 
-bench: build
+bench: build-bench
 	./tools/run-bench.sh $(BUILD)
 
 # A screenshot of every screen into docs/screenshots, played under Xvfb without a display.
 .PHONY: gallery
 gallery: build
+	@bash tools/setup-deps.sh xvfb xauth
 	./tools/gallery --build $(BUILD)
 
 clean:
@@ -50,7 +77,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 # (memory errors and undefined behaviour still stop them).
 GL_TESTS ?= UIPassDraw|GLRendererTest|WindowTest|GameRun\.Window|Gallery\.
 
-asan-build: deps
+asan-build: test-deps
 	@cmake --preset asan >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -69,7 +96,7 @@ fuzz: fuzz-build
 	./tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The locales are compiled into the build folder: nothing is installed system-wide for them.
-test-locales: build
+test-locales: build-tests
 	@bash tools/setup-deps.sh locales
 	@bash tools/setup-locales.sh $(CURDIR)/$(BUILD)/locales $(LOCALES)
 	cd $(BUILD) && $(CURDIR)/tools/with-display.sh bash -c 'set -e; for locale in $(LOCALES); do \
@@ -84,3 +111,56 @@ soak: deps
 	./tools/soak.sh $(ASAN_BUILD) $(SOAK_SECONDS) $(SOAK_SEEDS)
 
 reliability: test-asan fuzz test-locales soak
+
+# The web build (the game as a page for a phone's browser): build-web/ holds the files to serve.
+WEB_BUILD ?= build-web
+WEB_PACKAGES = emscripten node-acorn libstb-dev fonts-wqy-microhei fonts-dejavu-core libglm-dev nlohmann-json3-dev \
+               ninja-build cmake python3
+# Debian's emscripten runs its optimiser with node, which must find Debian's node packages.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: web
+web:
+	@bash tools/setup-deps.sh --only $(WEB_PACKAGES)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Around the web build: serving it, its browser tests and its budgets.
+PORT ?= 8080
+LAN ?=
+WEB_TESTS = tests/web
+WEB_TEST_JOBS ?= 2
+
+.PHONY: run-web test-web bench-web web-test-deps
+
+run-web: web
+	python3 tools/serve-web.py --dir $(WEB_BUILD) --port $(PORT) $(if $(LAN),--lan)
+
+# Headless chromium from Debian drives the page; puppeteer-core and pngjs come pinned from npm.
+web-test-deps: $(WEB_TESTS)/node_modules/.package-lock.json
+$(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package.json $(WEB_TESTS)/package-lock.json
+	@bash tools/setup-deps.sh --only chromium nodejs
+	@command -v npm >/dev/null || { echo "test-web: npm is missing (it comes with Node.js 18 or later)"; exit 1; }
+	cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
+	@touch $@
+
+# The native binary too: one test compares the page's autoplay summary with the native one.
+test-web: web build web-test-deps
+	GONGDE_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GONGDE_NATIVE=$(CURDIR)/$(BUILD)/gongde \
+	  node --test --test-concurrency=$(WEB_TEST_JOBS) --test-timeout=300000 $(WEB_TESTS)/*.test.js
+
+bench-web: web build web-test-deps
+	GONGDE_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GONGDE_NATIVE=$(CURDIR)/$(BUILD)/gongde node tools/web-budgets.js
+
+# Paints the page's home-screen icons again (committed in web/icons).
+.PHONY: web-icons
+web-icons: build
+	@cmake --build $(BUILD) --target paint_icons
+	./$(BUILD)/paint_icons web/icons
+
+# The web build's store and HTTP client, each a program built with em++ and run under node with
+# the browser's localStorage and XMLHttpRequest stood in for.
+.PHONY: test-web-node
+test-web-node:
+	@bash tools/setup-deps.sh --only $(WEB_PACKAGES)
+	@$(WEB_ENV) sh tools/web-store-test.sh $(CURDIR)/$(WEB_BUILD)/node-tests

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/BattleLaunch.h"
+#include "app/CommandLine.h"
 #include "app/DemoScene.h"
 #include "app/FrameStats.h"
 #include "app/GameWindow.h"
@@ -89,7 +90,7 @@ std::optional<int> App::begin() {
     eng::Debug::setQuiet(options_.quiet);
     RuntimePlatform::set(RuntimePlatform::fromOption(options_.platform).value_or(RuntimePlatformKind::WindowsEditor));
     if (std::string problem = BattleLaunch::check(options_); !problem.empty()) {
-        say(problem);
+        say("gongde: " + problem + " " + CommandLine::usageHint());
         return 2;
     }
     // Without a display a plain run still shows the game: the bot plays a floor headless and
@@ -113,7 +114,10 @@ std::optional<int> App::begin() {
     eng::TextResources::setDataDir(options_.dataDir);
     // The game cannot run on broken tables: the first load error ends it with its one line.
     JsonTool::exitOnLoadError();
-    if (!options_.savePath.empty() && !eng::KeyValueStore::openShared(options_.savePath)) {
+    // A save file that cannot be opened is a mistake in the command line; storage the browser
+    // refuses is not, and the page plays on without saving (the store has said so).
+    if (!options_.savePath.empty() && !eng::KeyValueStore::openShared(options_.savePath) &&
+        eng::KeyValueStore::pathIsAFile()) {
         say("cannot open the save store at " + options_.savePath);
         return 2;
     }

@@ -67,4 +67,11 @@ function(gongde_web_page target)
     list(APPEND copied ${CMAKE_BINARY_DIR}/${f})
   endforeach()
   add_custom_target(web_page ALL DEPENDS ${copied})
+  # The service worker's list of files with their hashes, made from the finished build: a new
+  # build is a new worker, and a half-copied one is never cached.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_target(web_stamp ALL
+                    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web-stamp.py ${CMAKE_BINARY_DIR}
+                    COMMENT "Stamping the page's files for the service worker")
+  add_dependencies(web_stamp ${target} web_page)
 endfunction()

@@ -29,7 +29,12 @@ var Module = {
   canvas: document.getElementById("canvas"),
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
-  onGameExit: (code) => { document.title = "gongde exit " + code; },
+  // The game's own run, from its start to its end, without the page's download and compile: the
+  // budgets compare it with the native binary's.
+  onGameExit: (code) => {
+    window.gongdeRun = { code, milliseconds: performance.now() - (window.gongdeRunStart || 0) };
+    document.title = "gongde exit " + code;
+  },
   preRun: [],
   onRuntimeInitialized() {
     const search = location.search;
@@ -39,6 +44,7 @@ var Module = {
         Module.FS.mkdirTree(dir);
         Module.FS.writeFile(script.path, script.text);
       }
+      window.gongdeRunStart = performance.now();
       Module.callMain(gongdeArguments(search));
     }).catch((error) => {
       console.error(String(error.message || error));
@@ -53,8 +59,8 @@ var Module = {
 
 const gongdeShell = (() => {
   const STYLE = `
-    .gongde-notice { position: fixed; left: 50%; top: calc(env(safe-area-inset-top, 0px) + 12px);
-      transform: translateX(-50%); z-index: 10; max-width: calc(100vw - 32px); box-sizing: border-box;
+    .gongde-notice { position: fixed; left: 0; right: 0; top: calc(env(safe-area-inset-top, 0px) + 12px);
+      margin: 0 auto; width: max-content; z-index: 10; max-width: calc(100vw - 32px); box-sizing: border-box;
       padding: 10px 16px; border-radius: 12px; background: rgba(20, 26, 58, 0.92); color: #FFF2C8;
       border: 1px solid #C9A24A; font: 16px/1.4 system-ui, "PingFang SC", "Noto Sans CJK SC", "Microsoft YaHei", sans-serif;
       font-size: clamp(15px, 4vw, 22px); text-align: center; box-shadow: 0 4px 16px rgba(0, 0, 0, 0.4);
@@ -64,10 +70,11 @@ const gongdeShell = (() => {
     .gongde-card { width: min(88vw, 560px); box-sizing: border-box; padding: 24px 22px 20px; border-radius: 18px;
       background: #1E2450; color: #FFF2C8; border: 2px solid #C9A24A;
       font: 18px/1.55 system-ui, "PingFang SC", "Noto Sans CJK SC", "Microsoft YaHei", sans-serif;
-      font-size: clamp(16px, 4.4vw, 24px); user-select: none; -webkit-user-select: none; }
+      font-size: clamp(16px, 4vw, 24px); user-select: none; -webkit-user-select: none; }
     .gongde-card h2 { margin: 0 0 12px; font-size: 1.3em; text-align: center; color: #FFD45C; }
     .gongde-card p { margin: 10px 0; }
     .gongde-card b { color: #FFD45C; font-weight: 600; }
+    .gongde-card .step { display: inline-block; max-width: 100%; }
     .gongde-card button { display: block; margin: 18px auto 0; min-width: 50%; padding: 10px 24px;
       border: 0; border-radius: 999px; background: #C8372D; color: #FFF2C8; font: inherit; font-size: 1.05em; }
   `;
@@ -202,13 +209,20 @@ function showInstallHelp() {
     box.appendChild(title);
     const lines = [
       ["iPhone、iPad（Safari）：", "点屏幕下方的「分享」", "→「添加到主屏幕」"],
-      ["其他浏览器：", "打开浏览器菜单（⋮ 或 ☰）", "→「添加到主屏幕」或「安装应用」"],
+      ["其他浏览器：", "打开浏览器菜单（⋮ 或 ☰）", "→「添加到主屏幕」", "或「安装应用」"],
     ];
-    for (const [who, first, then] of lines) {
+    for (const [who, ...steps] of lines) {
       const p = document.createElement("p");
       const b = document.createElement("b");
       b.textContent = who;
-      p.append(b, document.createElement("br"), first + " " + then);
+      p.append(b, document.createElement("br"));
+      // Lines break between steps, inside one only when a narrow screen leaves no choice.
+      for (const step of steps) {
+        const span = document.createElement("span");
+        span.className = "step";
+        span.textContent = step;
+        p.append(span, " ");
+      }
       box.appendChild(p);
     }
     const after = document.createElement("p");

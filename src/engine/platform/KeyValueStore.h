@@ -42,6 +42,10 @@ public:
 
     // False, with one warning, when the value could not be stored (disk full, read-only file,
     // the browser's quota); what was stored before stays as it was.
+    // Desktop: while another program holds the file locked, a write waits a few milliseconds
+    // at most and returns false; the value is kept in memory, read back from there, and written
+    // on the first call after the lock has gone, or by close(), which waits up to 2 s for it.
+    // One warning when the lock is met, one more only if close() cannot write what waits.
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
@@ -56,6 +60,10 @@ public:
     static bool openShared(const std::string& path);
     // Paths::userDataDir() + "/save.sqlite"; on the web the save named "default".
     static std::string defaultSavePath();
+    // Whether a store's path is a file the user named (the desktop), so that one that cannot be
+    // opened is a mistake to report, or only a name in storage the device may refuse (the page,
+    // which then plays on without saving).
+    static bool pathIsAFile();
 
 private:
     // The build's storage: SQLite on the desktop, localStorage on the web.

@@ -394,4 +394,6 @@ void KeyValueStore::DeleteAll() {
 
 std::string KeyValueStore::defaultSavePath() { return Paths::userDataDir() + "/save.sqlite"; }
 
+bool KeyValueStore::pathIsAFile() { return true; }
+
 }  // namespace eng

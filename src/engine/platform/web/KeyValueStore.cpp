@@ -248,4 +248,6 @@ void KeyValueStore::DeleteAll() {
 
 std::string KeyValueStore::defaultSavePath() { return "default"; }
 
+bool KeyValueStore::pathIsAFile() { return false; }
+
 }  // namespace eng
