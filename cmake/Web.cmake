@@ -21,6 +21,9 @@ include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include ${GONGDE_WEB_SY
 # Coroutines' symmetric transfer needs WebAssembly tail calls; the data tables' parser reports
 # errors by exception, caught with WebAssembly's own exceptions.
 add_compile_options(-mtail-call -fwasm-exceptions)
+# Clang finds the standard coroutine names through the shim above and warns that the coroutines
+# TS it maps onto is going away; this toolchain's libc++ has nothing else.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fwasm-exceptions)
 
 target_link_options(platform_window INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
