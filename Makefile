@@ -19,7 +19,7 @@ bench-deps:
 	@bash tools/setup-deps.sh --bench $(EXTRA_PACKAGES)
 
 # Configured again by each build so that packages installed since are found.
-CONFIGURE = cmake --preset $(PRESET) -DGONGDE_WERROR=$(if $(WERROR),ON,OFF) >/dev/null
+CONFIGURE = cmake --preset $(PRESET) -B $(BUILD) -DGONGDE_WERROR=$(if $(WERROR),ON,OFF) >/dev/null
 
 configure: deps
 	@$(CONFIGURE)
@@ -44,13 +44,23 @@ run: build
 # locales compiled into the build folder. The summary at the end names every test that was
 # skipped or could not be built, and why.
 test: build-tests
-	@bash tools/setup-locales.sh $(CURDIR)/$(BUILD)/locales $(LOCALES)
-	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales $(CURDIR)/tools/with-display.sh \
+	@bash tools/setup-locales.sh $(abspath $(BUILD))/locales $(LOCALES)
+	@cd $(BUILD) && LOCPATH=$(abspath $(BUILD))/locales $(CURDIR)/tools/with-display.sh \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600 --no-tests=error --output-junit ctest-results.xml; \
 	  status=$$?; python3 $(CURDIR)/tools/skipped-tests.py ctest-results.xml tests-not-built.txt; exit $$status
 
 bench: build-bench
 	./tools/run-bench.sh $(BUILD)
+
+# The suite against faults planted one at a time (tools/mutations.txt; docs/testing.md has the
+# last report): a scratch copy of the tree in MUTATE_DIR is rebuilt and tested for each. Slow, so
+# neither `make test` nor CI runs it. ONLY=id,id plants just those.
+MUTATE_DIR  ?= $(BUILD)-mutate
+MUTATE_JOBS ?= 6
+.PHONY: mutate
+mutate: test-deps
+	./tools/with-display.sh python3 tools/mutate.py --dir $(MUTATE_DIR) --jobs $(MUTATE_JOBS) \
+	  --report $(MUTATE_DIR)/report.md $(if $(ONLY),--only $(ONLY))
 
 # A screenshot of every screen into docs/screenshots, played under Xvfb without a display.
 .PHONY: gallery
@@ -75,7 +85,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 # Tests that open an OpenGL context: the GL driver is unloaded before the leak check and its
 # one-time allocations show no library to suppress by, so these run without the leak check
 # (memory errors and undefined behaviour still stop them).
-GL_TESTS ?= UIPassDraw|GLRendererTest|WindowTest|GameRun\.Window|Gallery\.
+GL_TESTS ?= UIPassDraw|GLRendererTest|WindowTest|GameRun\.Window|GameRun\.AWindow|GameRun\.ASmallWindow|SoundSwitch\.|WindowSize\.|Gallery\.
 
 asan-build: test-deps
 	@cmake --preset asan >/dev/null

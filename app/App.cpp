@@ -12,6 +12,7 @@
 #include "app/FrameStats.h"
 #include "app/GameWindow.h"
 #include "app/RunLoop.h"
+#include "app/WindowSizeCheck.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -100,6 +101,8 @@ std::optional<int> App::begin() {
         say("no display found: playing an autoplay demo headless");
         options_.headless = true;
         options_.autoplay = true;
+        // The bot's progress is not the player's: unless told where, it plays on a save of its own.
+        if (options_.savePath.empty()) options_.savePath = demoSave_.path();
     }
     if (BattleLaunch::wanted(options_)) battle_ = std::make_unique<BattleLaunch>(options_);
     const std::optional<std::uint64_t> seed = battle_ ? battle_->seed() : options_.seed;
@@ -145,6 +148,9 @@ std::optional<int> App::begin() {
             return 1;
         }
         window_->renderer().setMultisampling(options_.msaa);
+        for (const std::string& warning : WindowSizeCheck::warnings({options_.windowWidth, options_.windowHeight},
+                                                                    WindowSizeCheck::usableScreen()))
+            say(warning);
     }
     audio_ = std::make_unique<AudioScope>(options_.headless);
     world_ = std::make_unique<eng::World>();

@@ -6,6 +6,7 @@
 
 #include "app/FrameStats.h"
 #include "app/Options.h"
+#include "app/ScratchSave.h"
 #include "app/ScriptRunner.h"
 
 namespace eng {
@@ -65,6 +66,8 @@ private:
     int finish(const eng::World& world, bool screenshotTaken) const;
 
     Options options_;
+    // Goes last, once nothing can write to it: the save of the demo played without a display.
+    ScratchSave demoSave_;
     std::unique_ptr<ScriptRunner> script_;
     std::unique_ptr<BattleLaunch> battle_;
     // The window (and its GL context) outlives the world, whose meshes and textures free

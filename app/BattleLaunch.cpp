@@ -32,8 +32,9 @@ void BattleLaunch::afterLoad(eng::World& world) {
     if (!options_.autoplay) return;
     bot_ = world.CreateGameObject("AutoPlayer")->AddComponent<AutoPlayer>();
     bot_->revivesAllowed = int(options_.revives);
-    // In a window the results stay on screen for whoever watches.
-    bot_->quitWhenDone = options_.headless;
+    // In a window the results stay on screen for whoever watches, unless the run was given an
+    // end: then it ends as a headless one does.
+    bot_->quitWhenDone = options_.headless || options_.maxGameSeconds.has_value();
     bot_->maxGameSeconds = options_.maxGameSeconds.value_or(0);
     bot_->report.floor = int(options_.floor.value_or(1));
     bot_->report.seed = seed_.value_or(0);

@@ -155,10 +155,12 @@ const std::vector<CommandLine::Row>& CommandLine::rows() {
          },
          true},
         {"--floor", "N", "start the battle on floor N (1 to 10)", applyFloor},
-        {"--autoplay", "", "let the bot play the battle (floor 1 unless --floor); prints a JSON summary at the end",
+        {"--autoplay", "",
+         "let the bot play the battle (floor 1 unless --floor); prints a JSON summary at the end, and exits then "
+         "unless in a window without --max-game-seconds (the results stay on screen)",
          flag(&Options::autoplay)},
         {"--revives", "N", "revives the bot may take for an advert (default 0)", integer(&Options::revives)},
-        {"--max-game-seconds", "S", "with --autoplay: end the battle after S seconds of game time",
+        {"--max-game-seconds", "S", "with --autoplay: end the battle after S seconds of game time and exit, in a window too",
          applyMaxGameSeconds},
         {"--host-answer", "MODE", "how the stand-in host answers adverts: overlay (default), success or never",
          applyHostAnswer},
@@ -211,18 +213,26 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
         }
         if (std::string problem = row->apply(o, value); !problem.empty()) return fail(row->name + " " + problem);
     }
+    auto badPath = [&](std::string message) {
+        result.outcome = Outcome::BadPath;
+        result.message = std::move(message);
+        return result;
+    };
+    std::error_code ec;
     if (!o.dataDir.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(o.dataDir, ec)) {
-            result.outcome = Outcome::BadPath;
-            result.message = "data folder not found: " + o.dataDir;
-            return result;
-        }
+        if (!std::filesystem::is_directory(o.dataDir, ec)) return badPath("data folder not found: " + o.dataDir);
+        o.dataDirGiven = true;
     } else {
         o.dataDir = defaultDataDir;
     }
+    // A mistyped folder would otherwise be made, and the save kept where nobody looks for it.
+    if (const std::string folder = std::filesystem::path(o.savePath).parent_path().string();
+        !folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return badPath("--save: the folder " + folder + " does not exist");
     return result;
 }
+
+std::string CommandLine::usageHint() { return "(gongde --help lists every option)"; }
 
 std::string CommandLine::defaultDataDir(const std::string& sourceDir) {
     std::error_code ec;

@@ -37,5 +37,7 @@ public:
 
     // Every option with a one-line description.
     static std::string usage();
+    // What follows a complaint about the command line, on the same line, instead of the usage.
+    static std::string usageHint();
     static const std::vector<Row>& rows();
 };

@@ -11,6 +11,7 @@ struct Options {
     double afterSeconds = 1.0;    // game time before the screenshot is taken
     std::string savePath;         // empty: the store's default place
     std::string dataDir;          // always set once parsed
+    bool dataDirGiven = false;    // --data named it: its tables are checked before the game starts
     std::optional<std::uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Numbers.h"
+#include "engine/platform/TextResources.h"
 
 namespace {
 
@@ -201,12 +202,12 @@ Script::Parsed Script::parse(std::string_view text, const std::string& fileName)
 Script::Parsed Script::load(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return {std::nullopt, "cannot read script " + path + ": it is a folder"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read script " + path};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return {std::nullopt, "cannot read script " + path};
-    return parse(content.str(), path);
+    if (!std::filesystem::exists(path, ec)) return {std::nullopt, "cannot read script " + path};
+    // A FIFO would hang the game and a device or a huge file would fill its memory.
+    std::string why;
+    const std::optional<std::string> content = eng::TextResources::readFile(path, &why);
+    if (!content) return {std::nullopt, "cannot read script " + path + ": " + why};
+    return parse(*content, path);
 }
 
 std::string Script::where(const ScriptCommand& command) const {

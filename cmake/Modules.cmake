@@ -36,4 +36,5 @@ function(gongde_test_dir name dir)
   target_compile_definitions(${name} PRIVATE GONGDE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              GONGDE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GONGDE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  add_dependencies(tests ${name})
 endfunction()

@@ -115,6 +115,28 @@ TEST(CommandLine, MissingDataFolderIsNamed) {
     EXPECT_EQ(r.message, "data folder not found: /no/such/folder");
 }
 
+TEST(CommandLine, ASaveInAFolderThatIsNotThereIsRefusedAndTheFolderNeverMade) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gongde-cl-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto missing = parse({"--save", (dir / "deeper" / "save.sqlite").string()});
+    EXPECT_EQ(missing.outcome, Outcome::BadPath);
+    EXPECT_EQ(missing.message, "--save: the folder " + (dir / "deeper").string() + " does not exist");
+    EXPECT_FALSE(std::filesystem::exists(dir));
+
+    std::filesystem::create_directories(dir);
+    const auto there = parse({"--save", (dir / "save.sqlite").string()});
+    EXPECT_EQ(there.outcome, Outcome::Run) << there.message;
+    const auto here = parse({"--save", "save.sqlite"});
+    EXPECT_EQ(here.outcome, Outcome::Run) << "a bare name is kept in the current folder: " << here.message;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, OnlyANamedDataFolderIsMarkedForItsCheck) {
+    EXPECT_FALSE(parse({}).options.dataDirGiven);
+    const std::string data = std::filesystem::temp_directory_path().string();
+    EXPECT_TRUE(parse({"--data", data}).options.dataDirGiven);
+}
+
 TEST(CommandLine, UsageListsEveryOptionOnItsOwnLine) {
     const std::string usage = CommandLine::usage();
     for (const CommandLine::Row& row : CommandLine::rows()) {

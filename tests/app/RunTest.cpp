@@ -1,6 +1,7 @@
 // Runs the built game binary the way CI and developers do, with a temporary save store and
 // scripts written to temporary files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/CommandLine.h"
 
@@ -167,12 +169,14 @@ TEST_F(GameRun, BadScriptExitsTwoBeforeAnyStepRuns) {
 TEST_F(GameRun, BadCommandLinesExitTwo) {
     const RunResult unknown = run({"--headless", "--fly"});
     EXPECT_EQ(unknown.code, 2);
-    EXPECT_NE(unknown.err.find("unknown option '--fly'"), std::string::npos) << unknown.err;
-    EXPECT_NE(unknown.err.find("usage: gongde"), std::string::npos) << "the usage goes with the complaint";
+    EXPECT_EQ(unknown.err, "gongde: unknown option '--fly' (gongde --help lists every option)\n")
+        << "one line and the way to the usage, not the usage itself";
 
     const RunResult badValue = run({"--headless", "--frames", "many"});
     EXPECT_EQ(badValue.code, 2);
-    EXPECT_NE(badValue.err.find("--frames"), std::string::npos) << badValue.err;
+    EXPECT_EQ(badValue.err,
+              "gongde: --frames expects a whole number of frames (1 or more), not 'many' (gongde --help lists every "
+              "option)\n");
 
     const RunResult data = run({"--headless", "--data", (dir_ / "nodata").string()});
     EXPECT_EQ(data.code, 2);
@@ -185,6 +189,41 @@ TEST_F(GameRun, BadCommandLinesExitTwo) {
     const RunResult shotHeadless = run({"--headless", "--screenshot", (dir_ / "a.png").string()});
     EXPECT_EQ(shotHeadless.code, 2);
     EXPECT_NE(shotHeadless.err.find("--screenshot needs a window"), std::string::npos) << shotHeadless.err;
+}
+
+// Whatever is wrong, and whichever part of the program finds it, the complaint is one line.
+TEST_F(GameRun, EveryMistakeInTheOptionsIsOneLineAndExitsTwo) {
+    const std::string missingFolder = (dir_ / "no-such-folder").string();
+    const std::string empty = (dir_ / "empty").string();
+    fs::create_directories(empty);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--seed", "abc"}, "gongde: --seed expects a whole number (0 or more), not 'abc' (gongde --help lists every option)\n"},
+        {{"--headless=yes"}, "gongde: --headless takes no value (gongde --help lists every option)\n"},
+        {{"--floor", "11"}, "gongde: --floor expects a floor from 1 to 10, not 11 (gongde --help lists every option)\n"},
+        {{"--floor", "0", "--autoplay"}, "gongde: --floor expects a floor from 1 to 10, not 0 (gongde --help lists every option)\n"},
+        {{"--revives", "-1", "--autoplay"}, "gongde: --revives expects 0 or more, not -1 (gongde --help lists every option)\n"},
+        {{"--save", missingFolder + "/save.sqlite"}, "--save: the folder " + missingFolder + " does not exist\n"},
+        {{"--data", empty},
+         "gongde: --data " + empty + ": cannot read " + empty + "/prop.json: No such file or directory (gongde --check-data " +
+             empty + " lists every problem)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--quiet", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args.front() != "--save") args.insert(args.end(), {"--save", save_});
+        const RunResult r = run(args);
+        EXPECT_EQ(r.code, 2) << c.args.front();
+        EXPECT_EQ(r.err, c.err) << c.args.front();
+        EXPECT_EQ(r.out, "") << c.args.front();
+    }
+    EXPECT_FALSE(fs::exists(missingFolder)) << "the folder of --save is never made";
+
+    const RunResult tables = run({"--headless", "--quiet", "--frames", "5", "--save", save_, "--data",
+                                  std::string(GONGDE_SOURCE_DIR) + "/data"});
+    EXPECT_EQ(tables.code, 0) << "a folder of whole tables is taken: " << tables.err;
 }
 
 TEST_F(GameRun, HelpListsEveryOptionAndScriptCommand) {
@@ -257,6 +296,20 @@ TEST_F(GameRun, WithoutADisplayAPlainRunPlaysTheAutoplayDemoHeadless) {
     }
 }
 
+// A newcomer's `make run` on a machine without a display: the bot's demo clears the first
+// floor, which must not count as the player's, nor leave a save behind.
+TEST_F(GameRun, TheDemoWithoutADisplayPlaysOnASaveOfItsOwn) {
+    const fs::path home = dir_ / "home", data = dir_ / "xdg-data", tmp = dir_ / "tmp";
+    for (const fs::path& p : {home, data, tmp}) fs::create_directories(p);
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + shellQuote(home.string()) +
+                            " XDG_DATA_HOME=" + shellQuote(data.string()) + " TMPDIR=" + shellQuote(tmp.string());
+    const RunResult demo = run({"--seed", "3"}, env);
+    ASSERT_EQ(demo.code, 0) << demo.err;
+    EXPECT_EQ(demo.out.rfind("{\"floor\":1,\"result\":\"win\"", 0), 0u) << "the demo cleared the floor: " << demo.out;
+    EXPECT_FALSE(fs::exists(data / "gongde" / "save.sqlite")) << "the player's save was written";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the demo's own save is gone at its end";
+}
+
 // Decodes a PNG and counts its distinct colours (capped), to tell a drawn frame from a blank one.
 int distinctColours(const fs::path& png, int& width, int& height) {
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
@@ -286,6 +339,25 @@ TEST_F(GameRun, WindowScreenshotIsAPictureOfTheScene) {
     EXPECT_GT(distinctColours(png, w, h), 8) << "a uniform picture";
     EXPECT_EQ(w, 270);
     EXPECT_EQ(h, 480);
+}
+
+TEST_F(GameRun, AWindowAutoplayWithAnEndExitsThereAsAHeadlessOneDoes) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
+    const RunResult r = run({"--save", save_, "--autoplay", "--seed", "3", "--max-game-seconds", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("{\"floor\":1,\"result\":\"timeout\"", 0), 0u) << r.out;
+}
+
+TEST_F(GameRun, ASmallWindowIsWarnedOfAndStillOpens) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
+    const fs::path png = dir_ / "small.png";
+    const RunResult r = run({"--save", save_, "--scene", "demo", "--window", "200x300", "--screenshot", png.string(),
+                             "--after", "0.1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("--window 200x300 is smaller than 360x640: the smallest texts will be hard to read\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::exists(png));
 }
 
 TEST_F(GameRun, WindowScriptPressesAndTakesScreenshots) {
@@ -341,6 +413,32 @@ TEST_F(DataCheckRun, ABrokenTableIsNamedWithItsRowAndFieldAndFails) {
     EXPECT_NE(r.out.find("level3.json"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("bossLevel"), std::string::npos) << r.out;
     EXPECT_NE(r.out.rfind("ok", 0), 0u) << r.out;
+}
+
+TEST_F(DataCheckRun, AFifoInPlaceOfATableOrTheScriptEndsTheRunWithOneLine) {
+    const fs::path data = copyOfData();
+    const fs::path table = data / "divine.json", fifo = dir_ / "script.fifo";
+    fs::remove(table);
+    ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        std::string line;
+    } cases[] = {
+        {"the checker", {"--check-data", data.string()}, 1, "cannot read " + table.string() + ": it is a FIFO, not a file"},
+        {"the game", {"--headless", "--save", save_, "--data", data.string(), "--floor", "1", "--autoplay"}, 2,
+         "cannot read " + table.string() + ": it is a FIFO, not a file"},
+        {"a script", {"--headless", "--save", save_, "--scene", "demo", "--script", fifo.string()}, 2,
+         "cannot read script " + fifo.string() + ": it is a FIFO, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.line), std::string::npos) << r.out << r.err;
+    }
 }
 
 TEST_F(DataCheckRun, AFolderWithoutTablesFailsOnEveryFile) {

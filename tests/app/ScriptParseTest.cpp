@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "app/Script.h"
 
@@ -160,6 +165,16 @@ TEST(ScriptParse, UnreadableFilesAreNamed) {
     const Script::Parsed dir = Script::load(folder);
     EXPECT_FALSE(dir.script);
     EXPECT_EQ(dir.error, "cannot read script " + folder + ": it is a folder");
+
+    const std::string fifo = folder + "/script-fifo-" + std::to_string(::getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const Script::Parsed waiting = Script::load(fifo);
+    std::remove(fifo.c_str());
+    EXPECT_FALSE(waiting.script);
+    EXPECT_EQ(waiting.error, "cannot read script " + fifo + ": it is a FIFO, not a file");
+    const Script::Parsed endless = Script::load("/dev/zero");
+    EXPECT_FALSE(endless.script);
+    EXPECT_EQ(endless.error, "cannot read script /dev/zero: it is a character device, not a file");
 }
 
 TEST(ScriptParse, ReferenceListsEveryCommand) {

@@ -86,7 +86,9 @@ TEST(ScriptRunner, DragMovesThePointerSteadilyAcrossTheLowerScreen) {
         EXPECT_GE(f[i].position.x, f[i - 1].position.x) << "the finger never goes back, frame " << i;
         EXPECT_FLOAT_EQ(f[i].position.y, ScriptRunner::kDragHeight / 2);
         if (f[i].up && !upAt) upAt = i;
-        if (!upAt) EXPECT_TRUE(f[i].held) << "held until released, frame " << i;
+        if (!upAt) {
+            EXPECT_TRUE(f[i].held) << "held until released, frame " << i;
+        }
     }
     ASSERT_NE(upAt, 0u) << "the drag ends with a release";
     EXPECT_FLOAT_EQ(f[upAt].position.x, 450);

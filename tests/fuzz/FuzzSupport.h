@@ -28,6 +28,18 @@ inline void require(bool holds, const std::string& what) {
 
 inline bool oneLine(std::string_view text) { return !text.empty() && text.find('\n') == std::string_view::npos; }
 
+// A countdown as the game shows it: "MM:SS" or "HH:MM:SS", two digits each but the hours,
+// which count on past a day.
+inline bool countdownShape(std::string_view text) {
+    if (text.size() < 5) return false;
+    const size_t minutes = text.size() - 5;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool colon = i == minutes + 2 || (minutes > 0 && i == minutes - 1);
+        if (colon ? text[i] != ':' : (text[i] < '0' || text[i] > '9')) return false;
+    }
+    return minutes == 0 || minutes >= 3;
+}
+
 // Drops the log: the game warns about bad input, which is every other input here.
 inline void silenceLog() {
     eng::Debug::setSink([](eng::LogLevel, std::string_view) {});

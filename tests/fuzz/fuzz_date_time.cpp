@@ -1,4 +1,4 @@
-// Any text as a stored timer end: refused or read, never a crash. A text that reads writes back
+// Any text as a stored timer: refused or read, never a crash. A text that reads writes back
 // as a text that reads as the same instant in any zone, and the timer built on it shows a
 // countdown that is never negative and runs once time is added to it.
 #include <cstddef>
@@ -17,16 +17,6 @@ namespace {
 
 const char* const kZones[] = {"UTC", "Asia/Shanghai", "America/Los_Angeles", "Australia/Lord_Howe", "Pacific/Kiritimati",
                               "Europe/Berlin"};
-
-bool countdownShape(const std::string& text) {
-    // "MM:SS" or "HH:MM:SS", two digits each.
-    if (text.size() != 5 && text.size() != 8) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool colon = i % 3 == 2;
-        if (colon ? text[i] != ':' : (text[i] < '0' || text[i] > '9')) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerStorage& storage = PlayerStorage::Instance();
     eng::KeyValueStore::shared().SetString(PlayerStorage::PLAYER_DIVINE_TIME_RATE, text);
     const int left = storage.getDivineSecond(TIMERTYPE::divineRateTime);
-    fuzz::require(countdownShape(TimeTool::Instance().convertNumToTime(left)), "countdown text for " + std::to_string(left));
+    fuzz::require(fuzz::countdownShape(TimeTool::Instance().convertNumToTime(left)), "countdown text for " + std::to_string(left));
     storage.setDivineSecond(TIMERTYPE::divineRateTime, 600);
     const int after = storage.getDivineSecond(TIMERTYPE::divineRateTime);
     fuzz::require(after >= 599, "600 s added to the timer \"" + text + "\" leave " + std::to_string(after));

@@ -88,16 +88,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const int title = s.getTitle();
         fuzz::require(title >= 0 && title <= 7, "title " + std::to_string(title));
-        (void)s.getGongDe();
-        (void)s.getCurLevel();
-        (void)s.getLmd();
+        // Whatever is stored, what the game reads lies in the range it relies on.
+        fuzz::require(s.getGongDe() >= 0, "merit " + std::to_string(s.getGongDe()));
+        const int floor = s.getCurLevel();
+        fuzz::require(floor >= -1 && floor <= 9, "floor won " + std::to_string(floor));
+        const float lmd = s.getLmd();
+        fuzz::require(lmd >= 0.2f && lmd <= 1.5f, "sensitivity " + std::to_string(lmd));
         (void)s.getSound();
-        (void)s.getFreeDivineCount();
+        fuzz::require(s.getFreeDivineCount() >= 0, "free draws " + std::to_string(s.getFreeDivineCount()));
         (void)s.getDesktopState();
-        for (int floor = -1; floor <= 10; ++floor) (void)s.getBossCount(floor);
+        for (int f = -1; f <= 10; ++f)
+            fuzz::require(s.getBossCount(f) >= 0, "bosses on floor " + std::to_string(f));
         for (int t = 0; t < 5; ++t) {
             const std::string shown = TimeTool::Instance().convertNumToTime(s.getDivineSecond(static_cast<TIMERTYPE>(t)));
-            fuzz::require(shown.size() == 5 || shown.size() == 8, "countdown \"" + shown + "\"");
+            fuzz::require(fuzz::countdownShape(shown), "countdown \"" + shown + "\"");
         }
         // Whatever they held before, boss counts the game writes are ten whole numbers.
         const std::string counts = kv.GetString(PlayerStorage::PLAYER_LEVEL_XIAOYAO, "");

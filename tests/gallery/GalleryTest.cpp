@@ -147,6 +147,13 @@ TEST_F(Gallery, TheFlowsNameEachScreenOnceAndTheDocsHoldThemAll) {
     EXPECT_EQ(docs, unique) << "run make gallery after changing the flows";
 }
 
+TEST(GalleryLook, ThePicturesAreDrawnWithThePlayersOwnSmoothingDefault) {
+    // A forced sample count would show a smoother game than a software GL gives a player.
+    const std::string script = readFile(kSource / "tools" / "gallery");
+    ASSERT_NE(script.find("--window 540x960"), std::string::npos);
+    EXPECT_EQ(script.find("--msaa"), std::string::npos);
+}
+
 TEST_F(Gallery, EveryScreenIsWrittenAndShowsSomething) {
     if (!displayCanBeHad()) GTEST_SKIP() << "no display and no xvfb-run";
     const fs::path shots = dir_ / "shots";

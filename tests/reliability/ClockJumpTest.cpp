@@ -1,6 +1,6 @@
 // The phone's clock is set forward or back, reset to 1970, or changes zone while timers run:
-// the seconds left follow the stored end, never wrap around, and the countdown shown is never
-// negative.
+// the seconds left follow the stored end but never exceed the time granted, never wrap around,
+// and the countdown shown is never negative.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "ReliabilitySupport.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/DateTimeText.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/foundation/PlayerStorage.h"
 #include "game/foundation/TimeTool.h"
@@ -67,12 +68,14 @@ TEST_F(ClockJump, SecondsLeftFollowTheStoredEndWhereverTheClockGoes) {
     };
     const Case cases[] = {
         {"no jump", kNow, kNow + 100s, 500, "08:20"},
-        {"set back an hour", kNow, kNow - 1h, 4200, "01:10:00"},
+        // Back before the grant: the whole grant is left, not the jump on top of it.
+        {"set back an hour", kNow, kNow - 1h, 600, "10:00"},
+        {"set back a year", kNow, kNow - kYear, 600, "10:00"},
         {"set forward a day", kNow, kNow + 24h, -85800, "00:00"},
         {"set forward past the end by a second", kNow, kNow + 601s, -1, "00:00"},
-        {"reset to 1970", kNow, time_point{}, 1773481013, "09:36:53"},
-        // Granted while the clock ran a century ahead: far longer than an int of seconds.
-        {"granted a century ahead", kNow + 100 * kYear, kNow, INT_MAX, "03:14:07"},
+        {"reset to 1970", kNow, time_point{}, 600, "10:00"},
+        {"granted a year ahead", kNow + kYear, kNow, 600, "10:00"},
+        {"granted a century ahead", kNow + 100 * kYear, kNow, 600, "10:00"},
         {"granted in 1970", time_point{}, kNow, 600 - 1773480413, "00:00"},
     };
     for (const Case& c : cases) {
@@ -90,18 +93,56 @@ TEST_F(ClockJump, SecondsLeftFollowTheStoredEndWhereverTheClockGoes) {
 TEST_F(ClockJump, TimeAddedAfterAJumpCountsFromTheEndOrFromTheNewNow) {
     clockAt(kNow);
     storage.setDivineSecond(TIMERTYPE::divineGdTime, 600);
-    // Set back an hour: still running, so a second blessing extends the stored end.
+    // Set back an hour: still running with its 600 s, so a second blessing extends it to 1200.
     clockAt(kNow - 1h);
     storage.setDivineSecond(TIMERTYPE::divineGdTime, 600);
-    EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineGdTime), 3600 + 1200);
+    EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineGdTime), 1200);
     // Forward a week: it ran out, so the next one starts now.
     clockAt(kNow + 7 * 24h);
     EXPECT_LE(storage.getDivineSecond(TIMERTYPE::divineGdTime), 0);
     storage.setDivineSecond(TIMERTYPE::divineGdTime, 600);
     EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineGdTime), 600);
-    // And back to the original time: the end stays where it was put.
+    // And back to the original time: no more than was granted is left.
     clockAt(kNow);
-    EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineGdTime), 7 * 24 * 3600 + 600);
+    EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineGdTime), 600);
+}
+
+TEST_F(ClockJump, AfterTheClockWentBackTheTimerCountsDownFromWhatWasGranted) {
+    // A year ahead while the lots were drawn, then put right: the cooldown and a blessing won
+    // meanwhile last their ten minutes from the correction, not a year.
+    clockAt(kNow + kYear);
+    storage.setDivineSecond(TIMERTYPE::divineTime, 600);
+    storage.setDivineSecond(TIMERTYPE::divineRateTime, 600);
+    storage.setDivineSecond(TIMERTYPE::divineRateTime, 600);  // a second good lot of the kind
+    struct Step {
+        std::chrono::seconds after;  // since the clock was put right
+        int cooldown, blessing;
+    } steps[] = {{0s, 600, 1200}, {100s, 500, 1100}, {600s, 0, 600}, {1200s, -600, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.after.count());
+        clockAt(kNow + s.after);
+        EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineTime), s.cooldown);
+        EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineRateTime), s.blessing);
+    }
+}
+
+TEST_F(ClockJump, ABareEndFromAnEarlierBuildIsBelievedForOneGrantAtMost) {
+    eng::KeyValueStore& kv = eng::KeyValueStore::shared();
+    struct Case {
+        const char* what;
+        time_point end;
+        int left;
+    } cases[] = {
+        {"ends in five minutes", kNow + 300s, 300},
+        {"ends in a year", kNow + kYear, 600},
+        {"ended an hour ago", kNow - 1h, -3600},
+    };
+    clockAt(kNow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv.SetString(PlayerStorage::PLAYER_DIVINE_TIME, eng::DateTimeText::format(c.end));
+        EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineTime), c.left);
+    }
 }
 
 TEST_F(ClockJump, AZoneChangeOrASummerTimeEndMovesNoTimer) {

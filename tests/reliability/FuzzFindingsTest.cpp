@@ -11,6 +11,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/foundation/PlayerStorage.h"
 #include "game/foundation/TimeTool.h"
+#include "game/foundation/TimerSpan.h"
 
 namespace reliability_test {
 namespace {
@@ -43,9 +44,12 @@ TEST_F(FuzzFindings, FreeDrawsStopAtTheEndsOfTheRange) {
     storage.setFreeDivineCount(-1);
     EXPECT_EQ(storage.getFreeDivineCount(), INT_MAX - 1);
 
+    // A count below zero is no count the game keeps: it reads as none, and taking more away
+    // leaves none.
     kv().SetInt(PlayerStorage::PLAYER_DIVINE_FREE_COUNT, INT_MIN + 1);
     storage.setFreeDivineCount(-5);
-    EXPECT_EQ(storage.getFreeDivineCount(), INT_MIN);
+    EXPECT_EQ(storage.getFreeDivineCount(), 0);
+    EXPECT_EQ(kv().GetInt(PlayerStorage::PLAYER_DIVINE_FREE_COUNT, -1), 0);
 }
 
 struct StoredEnd {
@@ -53,25 +57,31 @@ struct StoredEnd {
     const char* text;
     int left;         // seconds left as read
     int leftAfterAdd;  // after 600 s more
+    const char* shown;  // the countdown for what is left as read
 };
 
 // fuzz_date_time/end-before-the-clock-can-subtract and end-at-the-clock-limit: end times the
 // clock can hold, so far from now that the difference, or the end plus 600 s, could not be counted.
+// A bare end is believed for one grant at most; a span may really reach that far.
 TEST_F(FuzzFindings, TimerEndsAtTheClocksLimitsNeitherWrapNorOverflow) {
     const StoredEnd cases[] = {
-        {"before the clock can subtract", "1678-01-01T00:00:00-05:30", INT_MIN, 600},
-        {"at the clock's upper limit", "2262-04-11T23:47:16Z", INT_MAX, INT_MAX},
-        {"a century ahead", "2126-03-14T09:26:53Z", INT_MAX, INT_MAX},
-        {"a century ago", "1926-03-14T09:26:53Z", INT_MIN, 600},
+        {"before the clock can subtract", "1678-01-01T00:00:00-05:30", INT_MIN, 600, "00:00"},
+        {"at the clock's upper limit", "2262-04-11T23:47:16Z", 600, 1200, "10:00"},
+        {"a century ahead", "2126-03-14T09:26:53Z", 600, 1200, "10:00"},
+        {"a century ago", "1926-03-14T09:26:53Z", INT_MIN, 600, "00:00"},
+        {"granted up to the clock's upper limit", "2026-03-14T09:26:53Z/2262-04-11T23:47:16Z", INT_MAX, INT_MAX,
+         "596523:14:07"},
+        {"granted for two centuries a century ago", "1926-03-14T09:26:53Z/2126-03-14T09:26:53Z", INT_MAX, INT_MAX,
+         "596523:14:07"},
     };
     for (const StoredEnd& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(eng::DateTimeText::parse(c.text).has_value()) << "the reader takes " << c.text;
+        ASSERT_TRUE(TimerSpan::parse(c.text).has_value()) << "the reader takes " << c.text;
         kv().SetString(PlayerStorage::PLAYER_DIVINE_TIME_RATE, c.text);
         EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineRateTime), c.left);
         storage.setDivineSecond(TIMERTYPE::divineRateTime, 600);
         EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineRateTime), c.leftAfterAdd);
-        EXPECT_EQ(TimeTool::Instance().convertNumToTime(c.left).size() % 3, 2u);
+        EXPECT_EQ(TimeTool::Instance().convertNumToTime(c.left), c.shown);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/foundation/JsonTool.h"
 #include "game/foundation/PlayerStorage.h"
 #include "game/foundation/TimeTool.h"
+#include "game/foundation/TimerSpan.h"
 
 namespace reliability_test {
 namespace {
@@ -47,7 +48,7 @@ Readings readEverything(const std::string& dir) {
     eng::Clock::setOverride(std::chrono::system_clock::time_point(std::chrono::seconds(1798009817)));
     s.setDivineSecond(TIMERTYPE::divineGdTime, 600);
     r.endText = eng::KeyValueStore::shared().GetString(PlayerStorage::PLAYER_DIVINE_TIME_GD);
-    if (auto end = eng::DateTimeText::parse(r.endText)) r.endSeconds = end->time_since_epoch().count();
+    if (auto span = TimerSpan::parse(r.endText)) r.endSeconds = span->end.time_since_epoch().count();
     s.setLmd(0.35f);
     r.lmd = s.getLmd();
     r.countdown = TimeTool::Instance().convertNumToTime(s.getDivineSecond(TIMERTYPE::divineGdTime) + 3125);

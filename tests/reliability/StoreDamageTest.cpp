@@ -249,5 +249,98 @@ TEST(StoreDamage, ATornJournalLosesOnlyItsNewestWritesInOrder) {
     EXPECT_LT(shortest, states.size() - 1) << "no tear cost a write: the tears missed the journal's frames";
 }
 
+// The values a writer last reported, key by key.
+Contents lastOf(const WriterReports& reports) {
+    Contents out;
+    for (const auto& [key, value] : reports.done)
+        out[key] = value == "<absent>" ? std::nullopt : std::optional<std::string>(value);
+    return out;
+}
+
+bool holds(eng::KeyValueStore& store, const Contents& expected) {
+    const Contents now = read(store);
+    for (const auto& [key, value] : expected)
+        if (now.at(key) != value) return false;
+    return true;
+}
+
+TEST(StoreDamage, AJournalLeftBesideTheStoreIsReplayedOnlyWhenItIsTheStoresOwn) {
+    TempDir dir, other;
+    const std::string path = dir.file("save.sqlite"), otherPath = other.file("save.sqlite");
+    playSession(path, 4, false);  // closed: the whole store, with its mark, in the file
+    Contents closed;
+    {
+        eng::KeyValueStore s;
+        ASSERT_TRUE(s.open(path));
+        closed = read(s);
+    }
+    // Another store, killed with its newest writes still in its journal.
+    playSession(otherPath, 9, true);
+    const std::string foreign = readBytes(otherPath + "-wal");
+    ASSERT_GT(foreign.size(), 10000u);
+
+    {
+        SCOPED_TRACE("another store's journal");
+        writeBytes(path + "-wal", foreign);
+        LogCapture log;
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_TRUE(mentions(log.warnings()[0], "belongs to another store")) << log.warnings()[0];
+        EXPECT_EQ(read(store), closed) << "the store's own progress stands";
+        const std::vector<std::string> aside = filesIn(dir.path(), ".foreign-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(mentions(log.warnings()[0], aside[0])) << log.warnings()[0];
+        EXPECT_TRUE(readBytes(aside[0]) == foreign) << "the journal is kept as it was";
+        EXPECT_TRUE(filesIn(dir.path(), ".corrupt-").empty());
+    }
+    {
+        SCOPED_TRACE("the store's own journal, after a kill");
+        const WriterReports reports = playSession(path, 3, true);
+        LogCapture log;
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+        EXPECT_TRUE(holds(store, lastOf(reports))) << "the newest writes are kept";
+    }
+}
+
+// A kill while a damaged store is moved aside, between the file and its journal: the journal
+// must not be lost, nor replayed into the fresh store.
+TEST(StoreDamage, AJournalLeftWithoutItsStoreJoinsTheCopyItBelongsTo) {
+    struct Case {
+        const char* what;
+        bool linked;  // the journal's new name was made first, as recovery now does
+    } cases[] = {{"moved after the file", false}, {"linked before the file moved", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("save.sqlite"), aside = path + ".corrupt-20261223T071017";
+        playSession(path, 4, false);
+        const WriterReports reports = playSession(path, 3, true);
+        const std::string journal = readBytes(path + "-wal");
+        ASSERT_GT(journal.size(), 1000u);
+        if (c.linked) {
+            fs::create_hard_link(path + "-wal", aside + "-wal");
+            fs::create_hard_link(path + "-shm", aside + "-shm");
+        }
+        fs::rename(path, aside);
+
+        LogCapture log;
+        eng::KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(log.warnings().size(), c.linked ? 0u : 1u);
+        if (!c.linked) {
+            EXPECT_TRUE(mentions(log.warnings()[0], aside + "-wal")) << log.warnings()[0];
+        }
+        EXPECT_EQ(store.GetInt(PlayerStorage::PLAYER_PROP_COUNT, -1), -1) << "the fresh store starts empty";
+        EXPECT_TRUE(readBytes(aside + "-wal") == journal);
+        store.close();
+        eng::KeyValueStore copy;
+        ASSERT_TRUE(copy.open(aside));
+        EXPECT_TRUE(holds(copy, lastOf(reports))) << "the copy holds the newest progress";
+    }
+}
+
 }  // namespace
 }  // namespace reliability_test

@@ -2,6 +2,8 @@
 // nothing stored before is lost, whether the game then exits normally or is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -203,6 +205,84 @@ TEST(StoreDiskFull, AFirstLaunchOnAFullDiskRunsOnDefaults) {
     const auto after = contents(path, &openWarnings);
     EXPECT_TRUE(openWarnings.empty()) << openWarnings.front();
     for (const auto& [key, value] : after) EXPECT_FALSE(value.has_value()) << key;
+}
+
+// Too little room for the journal's index (a 32 KiB file) at launch: the store still opens,
+// reading what the save holds or, on a first launch, the defaults, and refuses writes.
+TEST(StoreDiskFull, ALaunchWithoutRoomForTheJournalOpensForReading) {
+    struct Case {
+        const char* what;
+        int roundsBefore;    // rounds a launch with room wrote and closed; 0: a first launch
+        const char* opened;  // how the warning goes on
+    } cases[] = {
+        {"first launch", 0, "playing on the defaults, nothing will be saved"},
+        {"a save from before", 3, "reading it, changes will not be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("save.sqlite");
+        Contents before;
+        if (c.roundsBefore > 0) playSession(path, c.roundsBefore, false, &before);
+        Child game([&](int fd) {
+            if (!limitFileSize(16 * 1024)) _exit(7);
+            eng::Debug::setSink([fd](eng::LogLevel level, std::string_view text) {
+                if (level != eng::LogLevel::Info) report(fd, "W " + std::string(text));
+            });
+            report(fd, eng::KeyValueStore::openShared(path) ? "OPEN" : "CLOSED");
+            PlayerStorage& s = PlayerStorage::Instance();
+            report(fd, "R " + std::to_string(s.getGongDe()));
+            s.setGongDe(s.getGongDe() + 1000);
+            report(fd, "R " + std::to_string(s.getGongDe()));
+            eng::KeyValueStore::shared().close();
+        });
+        const std::string text = game.drain();
+        const int status = game.wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << text;
+        EXPECT_TRUE(hasLine(text, "OPEN")) << text;
+        const std::vector<std::string> lines = splitLines(text);
+        ASSERT_GE(lines.size(), 3u) << text;
+        EXPECT_TRUE(mentions(lines[0], "W no room on the disk for save store " + path)) << lines[0];
+        EXPECT_TRUE(mentions(lines[0], c.opened)) << lines[0];
+        const auto stored = before.find(PlayerStorage::PLAYER_PROP_COUNT);
+        const std::string merit = stored == before.end() ? "0" : stored->second.value_or("0");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "R " + merit), 2) << text;
+
+        std::vector<std::string> openWarnings;
+        const Contents after = contents(path, &openWarnings);
+        EXPECT_TRUE(openWarnings.empty()) << openWarnings.front();
+        if (c.roundsBefore == 0) {
+            for (const auto& [key, value] : after) EXPECT_FALSE(value.has_value()) << key;
+        } else {
+            EXPECT_EQ(after, before) << "nothing was written, nothing was lost";
+        }
+    }
+}
+
+// The same through the game itself: it plays the floor and exits normally, and the next
+// launch, with room, saves.
+TEST(StoreDiskFull, TheGamePlaysOnWithoutRoomForItsSaveAndSavesOnceThereIsRoom) {
+    TempDir dir;
+    const std::string save = dir.file("save.sqlite");
+    auto play = [&](const std::string& limit) {
+        const std::string out = dir.file("out.txt");
+        const std::string cmd = "trap '' XFSZ; " + limit + "timeout 300 '" GONGDE_BINARY_DIR
+                                "/gongde' --headless --autoplay --floor 1 --seed 7 --max-game-seconds 3 --save '" +
+                                save + "' >'" + out + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out)};
+    };
+    // In blocks of 512 bytes: 16 KiB.
+    const auto [code, text] = play("ulimit -f 32; ");
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_TRUE(mentions(text, "no room on the disk for save store " + save)) << text;
+    EXPECT_TRUE(mentions(text, "\"result\":\"timeout\"")) << text;
+
+    const auto [again, textAgain] = play("");
+    EXPECT_EQ(again, 0) << textAgain;
+    EXPECT_FALSE(mentions(textAgain, "[warn]")) << textAgain;
+    const Contents after = contents(save, nullptr);
+    EXPECT_TRUE(after.at("AudioBackgroundVolumns").has_value()) << "the launch with room saved";
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DateTimeText.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/foundation/PlayerStorage.h"
+#include "game/foundation/TimerSpan.h"
 
 namespace reliability_test {
 
@@ -18,7 +18,7 @@ enum class StoredAs { Integer, Float, Text };
 enum class Course {
     Rising,        // an integer that never goes down (best values, counters, a one-way flag)
     RisingFields,  // ten comma-separated integers, each of which never goes down
-    RisingDate,    // a timer's end instant, extended and never moved back by the writer
+    RisingDate,    // a timer's span, its end extended and never moved back by the writer
     Any,           // a setting: any value of its type
 };
 
@@ -42,6 +42,7 @@ inline const std::vector<StoreKey>& storeKeys() {
         {PlayerStorage::PLAYER_DIVINE_TIME_GD, StoredAs::Text, Course::RisingDate},
         {PlayerStorage::PLAYER_DIVINE_FREE_COUNT, StoredAs::Integer, Course::Rising},
         {PlayerStorage::PLAYER_ADD_DESKTOP, StoredAs::Integer, Course::Rising},
+        {PlayerStorage::PLAYER_STEER_LESSONS, StoredAs::Integer, Course::Rising},
         {"AudioBackgroundVolumns", StoredAs::Float, Course::Any},
         {"AudioEffectVolumns", StoredAs::Float, Course::Any},
     };
@@ -109,7 +110,7 @@ inline std::string malformed(const StoreKey& k, const std::string& value) {
         case Course::RisingFields:
             return tenFields(value) ? "" : "not ten comma-separated numbers";
         case Course::RisingDate:
-            return eng::DateTimeText::parse(value) ? "" : "not a date";
+            return TimerSpan::parse(value) ? "" : "not a timer span";
         case Course::Any:
             return "";
     }
@@ -128,7 +129,7 @@ inline std::string wentBack(const StoreKey& k, const std::string& earlier, const
             return "";
         }
         case Course::RisingDate:
-            return *eng::DateTimeText::parse(later) < *eng::DateTimeText::parse(earlier) ? "end moved back" : "";
+            return TimerSpan::parse(later)->end < TimerSpan::parse(earlier)->end ? "end moved back" : "";
         case Course::Any:
             return "";
     }

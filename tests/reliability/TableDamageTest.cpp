@@ -2,6 +2,7 @@
 // of the wrong type, each index one past its range. Each gives one line naming the file, the row
 // and the field; nothing crashes and the lists already loaded stay as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -316,6 +317,38 @@ TEST_F(TableDamage, AMissingCutOrGarbledFileGivesOneLineNamingIt) {
         // A byte-order mark in front of good content is no damage.
         writeBytes(file, "\xef\xbb\xbf" + good);
         EXPECT_TRUE(load(t).empty()) << errors.front();
+        restore(t.file);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(TableDamage, WhatIsNoFileOrFarTooLargeInATablesPlaceGivesOneLineNamingIt) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } kinds[] = {
+        {"a FIFO, which would be waited on for ever", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "it is a FIFO, not a file"},
+        {"a device without end", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a character device, not a file"},
+        {"a file past the size of any table",
+         [](const std::string& p) {
+             writeBytes(p, "{");
+             fs::resize_file(p, (4 << 20) + 1);
+         },
+         "it is larger than 4 MiB"},
+    };
+    for (const Table& t : allTables()) {
+        SCOPED_TRACE(t.file);
+        const std::string file = path(t.file);
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(k.what);
+            fs::remove(file);
+            k.make(file);
+            expectOneLine(t, "cannot read " + file + ": " + k.why);
+        }
+        fs::remove(file);
         restore(t.file);
         if (HasFatalFailure()) return;
     }

@@ -20,4 +20,15 @@ std::string Paths::parentOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
+std::string Paths::specialKind(const std::string& path) {
+    std::error_code ec;
+    switch (std::filesystem::status(path, ec).type()) {
+        case std::filesystem::file_type::fifo: return "a FIFO";
+        case std::filesystem::file_type::character: return "a character device";
+        case std::filesystem::file_type::block: return "a block device";
+        case std::filesystem::file_type::socket: return "a socket";
+        default: return "";
+    }
+}
+
 }  // namespace eng

@@ -15,6 +15,10 @@ public:
     static bool ensureDirectory(const std::string& path, std::string* error = nullptr);
     // The folder part of path ("" for a bare file name).
     static std::string parentOf(const std::string& path);
+    // What stands at path when it is neither a regular file nor a folder ("a FIFO", "a
+    // character device", "a block device", "a socket"): reading one may block for ever or never
+    // end. Empty for a file, a folder, or nothing at all.
+    static std::string specialKind(const std::string& path);
 };
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/platform/Paths.h"
+
 namespace eng {
 
 namespace {
@@ -49,12 +51,15 @@ std::optional<std::string> TextResources::fileFor(const std::string& resourcePat
     return dataDir() + "/" + rest + ".json";
 }
 
-std::optional<std::string> TextResources::load(const std::string& resourcePath, std::string* error) {
-    const auto file = fileFor(resourcePath, error);
-    if (!file) return std::nullopt;
-    const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> TextResources::readFile(const std::string& path, std::string* error) {
+    if (const std::string kind = Paths::specialKind(path); !kind.empty()) {
+        fail(error, "it is " + kind + ", not a file");
+        return std::nullopt;
+    }
+    // Non-blocking, should a FIFO take the file's place between the look and the opening.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        fail(error, "cannot read " + *file + ": " + std::strerror(errno));
+        fail(error, std::strerror(errno));
         return std::nullopt;
     }
     std::string content;
@@ -62,6 +67,11 @@ std::optional<std::string> TextResources::load(const std::string& resourcePath, 
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
+            if (content.size() + size_t(n) > largestText) {
+                ::close(fd);
+                fail(error, "it is larger than " + std::to_string(largestText >> 20) + " MiB");
+                return std::nullopt;
+            }
             content.append(buffer, size_t(n));
         } else if (n == 0) {
             break;
@@ -69,12 +79,24 @@ std::optional<std::string> TextResources::load(const std::string& resourcePath, 
             // A folder where the file should be opens, then fails here with EISDIR.
             const int err = errno;
             ::close(fd);
-            fail(error, "cannot read " + *file + ": " + std::strerror(err));
+            fail(error, std::strerror(err));
             return std::nullopt;
         }
     }
     ::close(fd);
-    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);
+    return content;
+}
+
+std::optional<std::string> TextResources::load(const std::string& resourcePath, std::string* error) {
+    const auto file = fileFor(resourcePath, error);
+    if (!file) return std::nullopt;
+    std::string why;
+    std::optional<std::string> content = readFile(*file, &why);
+    if (!content) {
+        fail(error, "cannot read " + *file + ": " + why);
+        return std::nullopt;
+    }
+    if (content->compare(0, 3, "\xEF\xBB\xBF") == 0) content->erase(0, 3);
     return content;
 }
 

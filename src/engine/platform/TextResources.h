@@ -18,6 +18,13 @@ public:
     // The whole file as text (a leading UTF-8 byte-order mark removed), or nullopt with an error
     // naming the file: "cannot read data/prop.json: No such file or directory".
     static std::optional<std::string> load(const std::string& resourcePath, std::string* error = nullptr);
+
+    // Files of text from outside the game (tables, scripts) are far smaller than this.
+    static constexpr size_t largestText = 4 << 20;
+    // The bytes of the file at path, or nullopt with the reason in error ("No such file or
+    // directory", "it is a FIFO, not a file", "it is larger than 4 MiB"). Never waits on a
+    // FIFO or reads a device without end.
+    static std::optional<std::string> readFile(const std::string& path, std::string* error = nullptr);
 };
 
 }  // namespace eng

@@ -262,26 +262,28 @@ void AutoPlayer::steer() {
     // Small corrections are not worth a move: they only make the character shake.
     const float gap = std::abs(target_ - x) < 0.1f ? 0.0f : target_ - x;
     const float step = std::clamp(gap, -maxSteerSpeed * dt, maxSteerSpeed * dt);
-    // The character moves by the finger's motion in screen pixels times frame time times the
-    // drag sensitivity.
-    const float pixels = step / (dt * std::max(player->horizontal_speed, 0.01f));
+    // The finger's motion in design pixels that moves the character by step, on the grid the
+    // character reads fingers on: the finger is kept in design pixels, so that the same seed
+    // moves the character the same way whatever the window's size.
+    const float perDesignPixel = PlayerCol::laneTravel(1.0f, std::max(player->horizontal_speed, 0.01f));
+    const float pixels = std::round(step / perDesignPixel * PlayerCol::kDesignGrid) / PlayerCol::kDesignGrid;
 
-    const eng::Vec2 screen = w.input().screenSize();
-    const eng::Vec2 rest = designToScreen(w, eng::Vec2(540, kFingerY));
     if (!held_) {
-        pointer_ = rest;
+        fingerX_ = 540;
+        pointer_ = designToScreen(w, eng::Vec2(fingerX_, kFingerY));
         w.input().queue(Kind::Down, pointer_);
         held_ = true;
         return;
     }
     if (std::abs(pixels) < 0.5f) return;
-    const float next = pointer_.x + pixels;
-    if (next < screen.x * 0.05f || next > screen.x * 0.95f) {
+    const float next = fingerX_ + pixels;
+    if (next < 1080 * 0.05f || next > 1080 * 0.95f) {
         // Out of screen: lift the finger and put it down again in the middle.
         releasePointer();
         return;
     }
-    pointer_.x = next;
+    fingerX_ = next;
+    pointer_ = designToScreen(w, eng::Vec2(fingerX_, kFingerY));
     w.input().queue(Kind::Move, pointer_);
 }
 

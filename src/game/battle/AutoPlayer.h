@@ -85,7 +85,8 @@ private:
 
     bool finished_ = false;
     bool held_ = false;
-    eng::Vec2 pointer_{0, 0};
+    eng::Vec2 pointer_{0, 0};  // screen pixels, as queued
+    float fingerX_ = 540;       // the same finger in design pixels, on the character's grid
     std::optional<eng::Vec2> releaseAt_;  // a tap's release, due next frame
     float target_ = 0;
     double choiceOpenedAt_ = -1;

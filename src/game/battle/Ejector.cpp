@@ -13,7 +13,8 @@ eng::Routine Ejector::fire() {
         co_await eng::WaitUntil{[gc] { return gc->gameState == GAMESTATE::BEGIN; }};
         if (eng::GameObject* shot = ObjectPooler::Instance ? ObjectPooler::Instance->GetObj(gbm) : nullptr)
             shot->transform().setPosition(transform().position());
-        AudioManager::PlayAudioEffectA(GameConst::AU_SHOOT1);
+        // A gun firing a stronger bullet than the first kind sounds heavier.
+        AudioManager::PlayAudioEffectA(gbm == GAMEOBJ::bullet0 ? GameConst::AU_SHOOT1 : GameConst::AU_SHOOT0);
         co_await eng::WaitSeconds{gc->firingRate};
     }
 }

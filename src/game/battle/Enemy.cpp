@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
@@ -82,9 +83,14 @@ void Enemy::beginFighting() {
     EventCenter::Instance().EventTrigger(GameConst::eventCameraBeginBossFighting, std::string());
     if (anim) anim->SetInteger("change", 1);
     if (UIGame* hud = UIGame::instance()) hud->showBossHp(levelEntity, health);
+    AudioManager::PlayAudioEffectC(GameConst::AU_BOSS_FIGHT);
 }
 
 void Enemy::Update() {
+    if (flashLeft_ > 0) {
+        flashLeft_ -= world().time().deltaTime;
+        if (flashLeft_ <= 0) endFlash();
+    }
     const GameController* gc = GameController::instance();
     const bool moving = gc->gameState == GAMESTATE::BEGIN || gc->gameState == GAMESTATE::BOSS;
     if (!moving || gc->bossState != BOSSSTATE::RUN) return;
@@ -102,12 +108,37 @@ void Enemy::OnTriggerEnter(eng::Collider* other) {
 }
 
 void Enemy::hit() {
-    changeHealth(int(std::ceil(GameController::instance()->bulletDamage)));
-    AudioManager::PlayAudioEffectB(GameConst::AU_BOSS_HIT0);
+    // Titles with a large titleAddition raise the damage past the int range.
+    changeHealth(eng::Saturating::toInt(std::ceil(GameController::instance()->bulletDamage)));
+    // The three hit sounds in turn, so that a long fight does not hammer one note; in turn
+    // rather than drawn, so that a seed still plays the same run.
+    const char* sounds[] = {GameConst::AU_BOSS_HIT0, GameConst::AU_BOSS_HIT1, GameConst::AU_BOSS_HIT2};
+    AudioManager::PlayAudioEffectB(sounds[hitsTaken_++ % 3]);
+    flash();
+}
+
+void Enemy::flash() {
+    // A dying model is about to take the shared dissolve material: it is left alone.
+    if (ifDead && flashLeft_ <= 0) return;
+    if (flashLeft_ <= 0 && enemyModel) {
+        flashed_.clear();
+        for (eng::MeshRenderer* r : enemyModel->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+            std::shared_ptr<eng::Material> m = r->material();
+            flashed_.push_back({m, m->GetColor("_Emission", eng::Color::black())});
+            m->SetColor("_Emission", kFlashEmission);
+        }
+    }
+    flashLeft_ = kFlashSeconds;
+}
+
+void Enemy::endFlash() {
+    for (const Lit& lit : flashed_) lit.material->SetColor("_Emission", lit.emission);
+    flashed_.clear();
+    flashLeft_ = 0;
 }
 
 void Enemy::changeHealth(int value) {
-    health -= value;
+    health = eng::Saturating::subtract(health, value);
     if (UIBlood* bar = UIBlood::instance) bar->hitBoss(float(value));
     if (health <= 0 && GameController::instance()->bossState == BOSSSTATE::RUN && !ifDead) {
         ifDead = true;

@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "game/foundation/LevelEntity.h"
 
@@ -9,6 +12,7 @@ namespace eng {
 class Animator;
 class Collider;
 class GameObject;
+class Material;
 }  // namespace eng
 
 // The boss that closes each round: it grows out of the ground during a ten-second entrance,
@@ -26,6 +30,8 @@ public:
     eng::Animator* anim = nullptr;
     eng::Prefab dieEffect;
     bool ifDead = false;
+    static constexpr float kFlashSeconds = 0.08f;
+    static constexpr eng::Color kFlashEmission{0.6f, 0.55f, 0.5f, 1};
 
     // Called by the spawner right after creating the boss.
     void setEnemyInfo(const LevelEntity& levelEntity, int shealth);
@@ -42,4 +48,15 @@ private:
     void hit();
     void changeHealth(int value);
     eng::GameObject* modelPart() const;
+    // A hit lights the model up for a moment, as a hit block flashes.
+    void flash();
+    void endFlash();
+
+    unsigned hitsTaken_ = 0;  // picks the hit sound
+    struct Lit {
+        std::shared_ptr<eng::Material> material;
+        eng::Color emission;  // its own, given back when the flash ends
+    };
+    std::vector<Lit> flashed_;
+    float flashLeft_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/GameController.h"
 #include "game/battle/PlayerCol.h"
@@ -71,7 +72,8 @@ float EnemyManager::randomLaneX() const {
 
 void EnemyManager::initProp() {
     GameController* gc = GameController::instance();
-    for (const eng::Vec3& pos : GameConst::firstLinePos) createProp(pos, 0, int(gc->baseHealth));
+    // The float rounds the largest levelFirstNum up past the int range.
+    for (const eng::Vec3& pos : GameConst::firstLinePos) createProp(pos, 0, eng::Saturating::toInt(gc->baseHealth));
     gc->wave += 1;
     for (int i = 0; i < 3; ++i) createProp(eng::Vec3(randomLaneX(), 1, 30 + 5 * i), 0, 0);
 }
@@ -99,6 +101,8 @@ eng::Routine EnemyManager::createEnemyByTime() {
             continue;
         }
         co_await eng::WaitSeconds{8};
+        // A warning behind the revive offer, the defeat card or the prop choice would be missed.
+        co_await eng::WaitUntil{running};
         if (UIGame* hud = UIGame::instance()) hud->showBossTip();
         if (showBossEffect) {
             // Not a child of the spawner: it must not count as a block left on the lane.
@@ -190,6 +194,12 @@ void EnemyManager::createBoss() {
     if ((existing && !existing->isDestroyed()) || !sEnemy) return;
     GameController* gc = GameController::instance();
     if (gc->enemyId < 0 || gc->enemyId >= int(levelDataList.size())) return;
+    if (gc->gameState != GAMESTATE::BEGIN) {
+        // Dead or in a panel: the entrance would run unseen and the state would leave DEAD or
+        // PAUSE behind its owner's back, so the boss waits for the run to go on.
+        if (!IsInvoking("createBoss")) Invoke("createBoss", 0);
+        return;
+    }
 
     gc->gameState = GAMESTATE::BOSS;
     gc->bossState = BOSSSTATE::ROAR;

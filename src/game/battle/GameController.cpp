@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "game/foundation/PassData.h"
 #include "game/foundation/PlayerStorage.h"
 
@@ -83,7 +84,8 @@ int GameController::propHealth(int ballsLevel, float r) const {
     const float strength = predictStrength();
     const float waveFactor = std::pow(wave, difficulty) + 1.0f;
     const float health = (float(ballsLevel) / 10.0f + 1.0f) * (r * (strength * waveFactor));
-    return int(health);
+    // A steep floor (levelDifficulty up to 100) raises the wave factor past any int.
+    return eng::Saturating::toInt(health);
 }
 
 int GameController::getPropNum(const BallsEntity& ballsEntity) {
@@ -94,5 +96,5 @@ int GameController::getPropNum(const BallsEntity& ballsEntity) {
 int GameController::getEnemyNum(int enemyLevel) const {
     const float strength = predictStrength();
     const float health = (float(enemyLevel) / 10.0f + 1.0f) * (strength * (std::pow(wave, difficulty) + 6.0f));
-    return int(health);
+    return eng::Saturating::toInt(health);
 }

@@ -1,9 +1,12 @@
 #include "game/battle/PlayerCol.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasLayout.h"
 #include "game/battle/Ejector.h"
 #include "game/battle/GameController.h"
 #include "game/battle/Prop.h"
@@ -11,6 +14,7 @@
 #include "game/content/EffectAutoDestroy.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameConst.h"
+#include "game/foundation/ObjectPooler.h"
 #include "game/foundation/PlayerStorage.h"
 
 PlayerCol* PlayerCol::instance = nullptr;
@@ -33,18 +37,36 @@ void PlayerCol::Start() {
 
 void PlayerCol::Update() {
     const GameController* gc = GameController::instance();
-    if (gc->gameState == GAMESTATE::BEGIN && gc->bossState != BOSSSTATE::DIE) steer();
+    steer(gc->gameState == GAMESTATE::BEGIN && gc->bossState != BOSSSTATE::DIE);
 }
 
-void PlayerCol::steer() {
+float PlayerCol::designX(eng::Vec2 screenPosition, eng::Vec2 screenSize) {
+    // On the grid, one finger position reads the same whatever the scale it was converted by:
+    // a seed then plays the same game in a window of any size as headless.
+    const float x = eng::CanvasLayout::forScreen(screenSize).toDesign(screenPosition).x;
+    return std::round(x * kDesignGrid) / kDesignGrid;
+}
+
+float PlayerCol::laneTravel(float designPixels, float sensitivity) {
+    // Design pixels are the same share of the screen on every window and phone; a frame's
+    // length plays no part, so one swipe moves the same distance at any frame rate.
+    return designPixels * kLanePerDesignPixel * sensitivity;
+}
+
+void PlayerCol::steer(bool moves) {
     const eng::Input& input = world().input();
     if (input.GetMouseButtonDown()) presspos = input.mousePosition();
     if (input.GetMouseButton()) {
         actualpos = input.mousePosition();
-        eng::Vec3 p = transform().position();
-        const float x = p.x + (actualpos.x - presspos.x) * world().time().smoothDeltaTime * horizontal_speed;
-        p.x = std::clamp(x, min_x, max_x);
-        transform().setPosition(p);
+        // The finger is followed while the hero may not move (a boss entrance, a panel), so
+        // that its motion meanwhile is not all spent in the first frame the hero may.
+        if (moves) {
+            eng::Vec3 p = transform().position();
+            const eng::Vec2 screen = input.screenSize();
+            const float x = p.x + laneTravel(designX(actualpos, screen) - designX(presspos, screen), horizontal_speed);
+            p.x = std::clamp(x, min_x, max_x);
+            transform().setPosition(p);
+        }
         presspos = actualpos;
     }
     if (input.GetMouseButtonUp()) {
@@ -117,6 +139,9 @@ void PlayerCol::changePlayerModel(int level) {
             keptModels_[size_t(level)] = model->weak();
         }
         model->transform().setLocalPosition(eng::Vec3(0, 0, 0));
+        // A model kept from before a fall stands upright again.
+        eng::KillTweens(model);
+        model->transform().setLocalEulerAngles(eng::Vec3(0));
         model->setName("playerModel");
         playerAnim = model->GetComponentInChildren<eng::Animator>(true);
         // A kept model's clip starts over, as a new copy's would.
@@ -200,6 +225,14 @@ void PlayerCol::die(const std::string& sEnemyDieName) {
     GameController* gc = GameController::instance();
     if (gc->gameState != GAMESTATE::BEGIN) return;
     gc->gameState = GAMESTATE::DEAD;
+    // The touch lands as a blow, with the burst a breaking block leaves, at the hero's feet:
+    // a death never looks like a block just passing through the hero. No shake: its draw from
+    // the game's random numbers would change the rest of a seeded run after a revive.
+    const eng::Vec3 at = transform().position();
+    if (ObjectPooler* pool = ObjectPooler::Instance)
+        if (eng::GameObject* blast = pool->GetObj(GAMEOBJ::dieEffect)) blast->transform().setPosition(eng::Vec3(at.x, 0, at.z));
+    // The hero is knocked over; a revive stands it up again.
+    if (eng::GameObject* model = shownModel()) eng::DOLocalRotate(model->transform(), kFallenPose, kFallSeconds);
     if (UIGame* hud = UIGame::instance()) hud->showGameOver();
     AudioManager::PlayAudioEffectD(GameConst::AU_DIE);
 }
@@ -211,6 +244,21 @@ void PlayerCol::exeRevive() {
     } else if (killer) {
         if (Prop* block = killer->GetComponent<Prop>()) block->die();
     }
+    standUp();
     GameController::instance()->gameState = GAMESTATE::BEGIN;
     enemyDieName.clear();
+}
+
+eng::GameObject* PlayerCol::shownModel() const {
+    for (eng::GameObject* child : transform().children())
+        if (child->name() == "playerModel" && child->activeSelf() && !child->isDestroyed()) return child;
+    return nullptr;
+}
+
+void PlayerCol::standUp() {
+    for (eng::GameObject* child : transform().children())
+        if (child->name() == "playerModel" && !child->isDestroyed()) {
+            eng::KillTweens(child);
+            child->transform().setLocalEulerAngles(eng::Vec3(0));
+        }
 }

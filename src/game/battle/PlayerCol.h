@@ -50,12 +50,30 @@ public:
     void changeAnimState();
     void die(const std::string& sEnemyDieName);
     void exeRevive();
+    // A deadly touch knocks the shown model over to this local pose.
+    static constexpr eng::Vec3 kFallenPose{0, 0, 80};
+    static constexpr float kFallSeconds = 0.35f;
 
     // Children named so are models kept switched off for their title's next step.
     static constexpr const char* kSpareModelName = "spareModel";
 
+    // Lane units a drag of one design pixel moves the hero at sensitivity 1: a 60 fps frame's
+    // share, so that a drag feels as it did on a 1080-wide phone at 60 frames a second.
+    static constexpr float kLanePerDesignPixel = 1.0f / 60.0f;
+    // Finger positions are read in steps of 1/kDesignGrid design pixel.
+    static constexpr float kDesignGrid = 64;
+    // The design-pixel x of a finger position on a screen of that size, on that grid.
+    static float designX(eng::Vec2 screenPosition, eng::Vec2 screenSize);
+    // How far along the lane a horizontal finger motion of designPixels moves the hero.
+    static float laneTravel(float designPixels, float sensitivity);
+
 private:
-    void steer();
+    // The title's model on show, or nullptr.
+    eng::GameObject* shownModel() const;
+    // Every model of the hero upright again after a fall.
+    void standUp();
+    // Follows the finger; the hero moves with it only when moves holds.
+    void steer(bool moves);
     // A copy of playerEffects[index] at the character's position: a finished earlier copy
     // switched on again when there is one (a title step at the top title makes one a second).
     eng::GameObject* spawnEffect(size_t index);

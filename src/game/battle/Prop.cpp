@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
@@ -132,12 +133,16 @@ void Prop::OnTriggerEnter(eng::Collider* other) {
 }
 
 void Prop::hit() {
-    changeHealth(int(std::ceil(GameController::instance()->bulletDamage)));
-    AudioManager::PlayAudioEffectB("hit" + std::to_string(eng::Random::Range(1, 5)));
+    // Titles with a large titleAddition raise the damage past the int range.
+    changeHealth(eng::Saturating::toInt(std::ceil(GameController::instance()->bulletDamage)));
+    // The breaking blow has a sound of its own; the draw is made all the same, so that a seed
+    // plays the same run.
+    const int variant = eng::Random::Range(1, 5);
+    AudioManager::PlayAudioEffectB(ifDead ? GameConst::AU_HIT5 : "hit" + std::to_string(variant));
 }
 
 void Prop::changeHealth(int value) {
-    health -= value;
+    health = eng::Saturating::subtract(health, value);
     ifHitting = true;
     hitTimer = 10;
     if (health > 0 || ifDead) {

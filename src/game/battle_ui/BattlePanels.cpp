@@ -14,10 +14,12 @@
 #include "game/battle_ui/PanelKit.h"
 #include "game/battle_ui/PanelPropThree.h"
 #include "game/battle_ui/PanelWin.h"
+#include "game/battle_ui/SteerHint.h"
 #include "game/battle_ui/UIGameOver.h"
 #include "game/content/ContentCatalog.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/UIProp.h"
+#include "game/menu/MenuKit.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -34,16 +36,23 @@ const Color kGold = hex("FFD45C");
 const Color kInk = hex("FFF6E0");
 const Color kCardFill = hex("2B2145");
 
-Color darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
+std::shared_ptr<Texture> cardPicture() { return PanelKit::roundedTexture(kCardFill, kGold); }
 
-std::shared_ptr<Texture> starIcon(Color c) {
-    auto t = Texture::create(32, 32);
-    t->fillCircle(16, 16, 14, darker(c, 0.7f));
-    t->fillCircle(16, 16, 10, c);
+// A hand pointing up, its fingertip on the screen under a touch ring.
+std::shared_ptr<Texture> handPicture() {
+    auto t = Texture::create(160, 200);
+    const auto hand = [&t](int d, Color c) {
+        t->fillRoundedRect(62 - d, 34 - d, 30 + 2 * d, 100 + 2 * d, 15.0f + float(d), c);    // index finger
+        t->fillRoundedRect(88 - d, 92 - d, 26 + 2 * d, 46 + 2 * d, 13.0f + float(d), c);     // folded fingers
+        t->fillRoundedRect(108 - d, 100 - d, 24 + 2 * d, 42 + 2 * d, 12.0f + float(d), c);
+        t->fillRoundedRect(34 - d, 110 - d, 30 + 2 * d, 52 + 2 * d, 15.0f + float(d), c);    // thumb
+        t->fillRoundedRect(48 - d, 104 - d, 86 + 2 * d, 84 + 2 * d, 26.0f + float(d), c);    // palm
+    };
+    hand(5, hex("3A2A1E"));
+    hand(0, hex("FFE2C4"));
+    t->strokeCircle(77, 30, 24, 5, withAlpha(Color::white(), 0.8f));
     return t;
 }
-
-std::shared_ptr<Texture> cardPicture() { return PanelKit::roundedTexture(kCardFill, kGold); }
 
 GameObject* dim(World& w, GameObject* parent) {
     GameObject* bg = PanelKit::stretched(w, "bg", parent);
@@ -79,11 +88,14 @@ GameObject* propCard(World& w, GameObject* props, int i) {
     PanelKit::text(w, "txtName", o, Vec2(0, -40), Vec2(290, 70), "", 40, kInk);
     PanelKit::text(w, "txtInfo", o, Vec2(0, -110), Vec2(290, 60), "", 36, kGold);
 
+    // The five-pointed star of the menu's cards, so that a prop's grade looks the same everywhere.
     GameObject* stars = PanelKit::node(w, "plStars", o, kCentre, Vec2(0, -185), Vec2(250, 44));
+    const std::shared_ptr<Texture> starPicture = MenuKit::star(kGold);
     for (int s = 0; s < GameConst::PROP_LEVEL_COUNT; ++s)
         PanelKit::image(PanelKit::node(w, "star" + std::to_string(s), stars, kCentre, Vec2((float(s) - 2) * 46, 0),
-                                       Vec2(40, 40)),
-                        Color::white(), starIcon(kGold));
+                                       Vec2(42, 42)),
+                        Color::white(), starPicture)
+            ->type = eng::ImageType::Simple;  // drawn whole, not as a panel's nine slices
 
     auto* binder = o->AddComponent<UIProp>();
     binder->titleColorList = ContentCatalog::titleColorList();
@@ -122,7 +134,9 @@ void buildDefeat(World& w, GameObject* panel) {
     PanelKit::text(w, "txtCountDown", revive, Vec2(0, 170), Vec2(400, 260), "5", 220, hex("FFFFFF"));
     PanelKit::text(w, "txtReviveInfo", revive, Vec2(0, -50), Vec2(740, 80), "观看广告 原地复活", 48, kInk);
     eng::Button* reviveButton =
-        PanelKit::button(w, "btnRevive", revive, Vec2(0, -220), Vec2(480, 140), "复活", hex("D9822B"), 56);
+        PanelKit::button(w, "btnRevive", revive, Vec2(0, -180), Vec2(480, 140), "复活", hex("D9822B"), 56);
+    eng::Button* giveUp =
+        PanelKit::button(w, "btnGiveUp", revive, Vec2(0, -310), Vec2(300, 80), "放弃", hex("5A5070"), 40);
 
     GameObject* results = PanelKit::stretched(w, "plResult", panel);
     dim(w, results);
@@ -134,7 +148,9 @@ void buildDefeat(World& w, GameObject* panel) {
     eng::Button* share =
         PanelKit::button(w, "btnShareVideo", results, Vec2(0, -360), Vec2(460, 130), "分享录屏", hex("4F7BF2"));
     eng::Button* back =
-        PanelKit::button(w, "btnBackToMenu", results, Vec2(0, -190), Vec2(460, 130), "返回主页", hex("6B5A8E"));
+        PanelKit::button(w, "btnBackToMenu", results, Vec2(-200, -190), Vec2(380, 130), "返回主页", hex("6B5A8E"));
+    eng::Button* again =
+        PanelKit::button(w, "btnTryAgain", results, Vec2(200, -190), Vec2(380, 130), "再来一次", hex("D9822B"));
 
     auto* gameOver = panel->AddComponent<UIGameOver>();
     gameOver->panelRevive = revive;
@@ -142,6 +158,8 @@ void buildDefeat(World& w, GameObject* panel) {
     reviveButton->onClick.AddListener([gameOver] { gameOver->btnReviveClick(); });
     share->onClick.AddListener([gameOver] { gameOver->btnShareVideoClick(); });
     back->onClick.AddListener([gameOver] { gameOver->btnBackToMenu(); });
+    giveUp->onClick.AddListener([gameOver] { gameOver->btnGiveUpClick(); });
+    again->onClick.AddListener([gameOver] { gameOver->btnTryAgainClick(); });
 }
 
 void buildVictory(World& w, GameObject* panel) {
@@ -150,9 +168,28 @@ void buildVictory(World& w, GameObject* panel) {
     PanelKit::text(w, "txtWinTitle", panel, Vec2(0, 460), Vec2(760, 110), "降妖成功", 84, kGold);
     resultFigures(w, panel, 420);
     eng::Button* back =
-        PanelKit::button(w, "btnBackToMenu", panel, Vec2(0, -300), Vec2(460, 130), "返回主页", hex("D9822B"));
+        PanelKit::button(w, "btnBackToMenu", panel, Vec2(-200, -300), Vec2(380, 130), "返回主页", hex("6B5A8E"));
+    eng::Button* next =
+        PanelKit::button(w, "btnNextFloor", panel, Vec2(200, -300), Vec2(380, 130), "下一关", hex("D9822B"));
     auto* win = panel->AddComponent<PanelWin>();
     back->onClick.AddListener([win] { win->btnBackToMenu(); });
+    next->onClick.AddListener([win] { win->btnNextFloorClick(); });
+}
+
+GameObject* buildSteerHint(World& w, GameObject* hud) {
+    GameObject* root = PanelKit::node(w, "SteerHint", hud, Vec2(0.5f, 0), Vec2(0, 640), Vec2(900, 400));
+    GameObject* hint = PanelKit::stretched(w, "plHint", root);
+    GameObject* plate = PanelKit::node(w, "imgPlate", hint, kCentre, Vec2(0, 130), Vec2(660, 100));
+    PanelKit::image(plate, withAlpha(hex("120C22"), 0.6f), PanelKit::roundedTexture(hex("FFFFFF"), hex("FFFFFF")));
+    PanelKit::text(w, "txtSteerHint", hint, Vec2(0, 130), Vec2(900, 80), SteerHint::kText, 52, kInk);
+    GameObject* track = PanelKit::node(w, "imgTrack", hint, kCentre, Vec2(0, -30), Vec2(460, 16));
+    PanelKit::image(track, withAlpha(kInk, 0.4f), PanelKit::roundedTexture(hex("FFFFFF"), hex("FFFFFF")));
+    GameObject* hand = PanelKit::node(w, "imgHand", hint, kCentre, Vec2(0, -70), Vec2(150, 188));
+    PanelKit::image(hand, Color::white(), handPicture());
+    auto* steer = root->AddComponent<SteerHint>();
+    steer->plHint = hint;
+    steer->hand = hand;
+    return root;
 }
 
 }  // namespace BattlePanels

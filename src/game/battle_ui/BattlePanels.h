@@ -15,5 +15,7 @@ void buildPropChoice(eng::World& w, eng::GameObject* panel);
 void buildDefeat(eng::World& w, eng::GameObject* panel);
 // PanelWin with its results.
 void buildVictory(eng::World& w, eng::GameObject* panel);
+// SteerHint under the HUD: "plHint" with the swinging hand "imgHand" and "txtSteerHint".
+eng::GameObject* buildSteerHint(eng::World& w, eng::GameObject* hud);
 
 }  // namespace BattlePanels

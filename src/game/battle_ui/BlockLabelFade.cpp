@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/CanvasLayout.h"
+#include "game/battle/PlayerCol.h"
 
 void BlockLabelFade::Start() {
     labels_.clear();
@@ -21,9 +22,17 @@ float BlockLabelFade::visibility(float designY) const {
     return std::clamp((designY - clearLine) / fadeBand, 0.0f, 1.0f);
 }
 
+float BlockLabelFade::passedVisibility(float behind) const {
+    if (passedFade <= 0) return behind > 0 ? 0.0f : 1.0f;
+    return std::clamp(1 - behind / passedFade, 0.0f, 1.0f);
+}
+
 void BlockLabelFade::Update() {
     const eng::Camera* camera = eng::Camera::main(world());
     if (!camera || labels_.empty()) return;
+    const PlayerCol* player = PlayerCol::instance;
+    const float passed =
+        player ? passedVisibility(player->transform().position().z - transform().position().z) : 1.0f;
     const eng::Vec2 screen = world().input().screenSize();
     const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
     for (Label& label : labels_) {
@@ -33,6 +42,6 @@ void BlockLabelFade::Update() {
         const eng::Vec3 top = camera->WorldToScreenPoint(t.position() + eng::Vec3(0, halfLine, 0), screen);
         // Behind the camera a label is nowhere on screen.
         const float keep = top.z > 0 ? visibility(layout.toDesign(eng::Vec2(top.x, top.y)).y) : 0.0f;
-        text->color.a = label.alpha * keep;
+        text->color.a = label.alpha * keep * passed;
     }
 }

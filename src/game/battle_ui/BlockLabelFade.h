@@ -17,12 +17,18 @@ public:
     // drawn; fadeBand pixels lower it is whole.
     float clearLine = 250;
     float fadeBand = 60;
+    // Units of lane behind the player over which a passed block's labels fade out: they
+    // would fill the bottom corner of the screen and tell nothing any more.
+    float passedFade = 1.5f;
 
     void Start() override;
     void Update() override;
 
     // The share of a label's alpha kept with its top at designY (pixels from the top).
     float visibility(float designY) const;
+    // The share kept by a block `behind` units nearer the camera than the player (negative
+    // while it is still ahead).
+    float passedVisibility(float behind) const;
 
 private:
     struct Label {

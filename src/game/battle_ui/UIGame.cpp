@@ -72,7 +72,27 @@ void UIGame::Start() {
     show(buffLight, false);
     show(propTip, false);
     show(PanelPropList, false);
+    showMerit();
     setRankInfo();
+}
+
+void UIGame::showMerit() {
+    if (txtMerit) txtMerit->setText(std::to_string(GameController::instance()->mTitleExp));
+}
+
+void UIGame::showTitleRow(bool on) {
+    show(titleBg, on);
+    // From the last title on the bar stays away for the rest of the battle.
+    show(titleExp, on && titleEntity.titleId != 7);
+    show(txtMerit, on);
+}
+
+void UIGame::dismissBossTitle() {
+    if (!BossTitle) return;
+    for (const char* part : {"txtBossName", "imageBossTitle"})
+        if (eng::GameObject* o = BossTitle->Find(part)) eng::KillTweens(o);
+    eng::KillTweens(BossTitle);
+    show(BossTitle, false);
 }
 
 void UIGame::addTitleExp(int expValue) {
@@ -90,6 +110,7 @@ void UIGame::addTitleExp(int expValue) {
         if (PlayerCol* player = PlayerCol::instance) player->changePlayerModel(titleLevel);
     }
     if (titleExpProgress && titleExpTotal > 0) titleExpProgress->setFillAmount(curExp / titleExpTotal);
+    showMerit();
     if (gc->mTitleExp >= gc->rankTitleExp) setRankInfo();
 }
 
@@ -190,6 +211,7 @@ void UIGame::showBossTitle(const LevelEntity& levelEntity) {
 
 void UIGame::showBossHp(const LevelEntity& levelEntity, int health) {
     if (!BossHp) return;
+    dismissBossTitle();
     if (eng::Text* name = textIn(BossHp, "txtBossName")) name->setText(levelEntity.bossName);
     // Shown first: the bar resets itself when it is enabled.
     show(BossHp, true);
@@ -204,7 +226,7 @@ void UIGame::showGameUI() {
     }
     hideBossHp();
     changeBossProgress();
-    show(titleBg, true);
+    showTitleRow(true);
     show(PanelRank, true);
 }
 
@@ -224,7 +246,7 @@ void UIGame::changeBossProgress() {
 }
 
 void UIGame::hideGameUI() {
-    show(titleBg, false);
+    showTitleRow(false);
     show(PanelRank, false);
 }
 

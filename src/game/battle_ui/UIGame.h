@@ -40,6 +40,7 @@ public:
     eng::Prefab adTips;
     std::vector<std::shared_ptr<eng::Texture>> listBossTitle;  // 0 ordinary boss, 1 the floor's last
     eng::Text* txtDy = nullptr;
+    eng::Text* txtMerit = nullptr;          // the run's merit beside the experience bar
 
     // --- found at start ---
     eng::GameObject* BossHp = nullptr;
@@ -78,6 +79,11 @@ private:
     // Best title and merit to storage, before the defeat or victory panel opens.
     void storeResults();
     void setTitleRow(int level);
+    void showMerit();
+    // The badge, the bar and the merit figure come and go together, so the HUD is never half gone.
+    void showTitleRow(bool on);
+    // The introduction gives way to the health panel, which names the boss again.
+    void dismissBossTitle();
     eng::Text* textIn(eng::GameObject* parent, const char* name) const;
 
     std::string rivalName_;

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/battle/EnemyManager.h"
 #include "game/battle/PlayerCol.h"
+#include "game/battle_ui/BattleReplay.h"
 #include "game/battle_ui/ResultFigures.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameConst.h"
@@ -66,3 +68,20 @@ void UIGameOver::reviveSuccess(const EventInfo&) {
 void UIGameOver::btnBackToMenu() { AAManager::Instance().LoadScene(kMenuScene); }
 
 void UIGameOver::btnShareVideoClick() { MiniGameSDK::Instance().shareVideo(); }
+
+void UIGameOver::btnGiveUpClick() {
+    if (countNum <= 0) return;
+    AudioManager::PlayAudioEffectA(GameConst::AU_BUTTON);
+    // The listener stays: an advert already under way still revives, as after the countdown.
+    StopAllCoroutines();
+    countNum = 0;
+    if (txtCountDown) txtCountDown->setText("0");
+    if (panelRevive) panelRevive->SetActive(false);
+    showGameOver();
+}
+
+void UIGameOver::btnTryAgainClick() {
+    AudioManager::PlayAudioEffectA(GameConst::AU_BUTTON);
+    const EnemyManager* spawner = EnemyManager::instance;
+    BattleReplay::loadFloor(spawner ? spawner->selectLevel : 0);
+}

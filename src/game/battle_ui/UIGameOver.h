@@ -12,9 +12,10 @@ class Text;
 // run's results with the way back to the menu. A granted revive closes it from either stage.
 class UIGameOver : public eng::Behaviour {
 public:
-    // The revive offer: "txtCountDown" and the button "btnRevive".
+    // The revive offer: "txtCountDown" and the buttons "btnRevive" and "btnGiveUp".
     eng::GameObject* panelRevive = nullptr;
-    // The results: "title", "txtZhanLi", "txtChaoGuo", "btnShareVideo", "btnBackToMenu".
+    // The results: "title", "txtZhanLi", "txtChaoGuo", "btnShareVideo", "btnBackToMenu",
+    // "btnTryAgain".
     eng::GameObject* panelGameOver = nullptr;
     // Found in panelRevive each time the panel opens.
     eng::Text* txtCountDown = nullptr;
@@ -31,4 +32,8 @@ public:
     void reviveSuccess(const EventInfo& obj);
     void btnBackToMenu();
     void btnShareVideoClick();
+    // The revive offer declined: the results at once, without waiting out the countdown.
+    void btnGiveUpClick();
+    // The same floor again, from its start.
+    void btnTryAgainClick();
 };

@@ -33,7 +33,7 @@ namespace {
 struct FloorBoss {
     int model, level;
 };
-constexpr std::array<FloorBoss, 10> kFloorBosses{{{2, 2}, {5, 2}, {9, 3}, {12, 4}, {1, 5}, {4, 5}, {8, 5}, {11, 5}, {0, 5}, {4, 5}}};
+constexpr std::array<FloorBoss, 10> kFloorBosses{{{2, 2}, {5, 2}, {9, 3}, {12, 4}, {1, 5}, {4, 5}, {8, 5}, {11, 5}, {7, 5}, {10, 5}}};
 
 std::vector<Vec2> halfDisc(float r, int steps) {
     std::vector<Vec2> pts;
@@ -208,6 +208,21 @@ Prefab MenuModels::lotTube() {
     };
 }
 
+namespace {
+
+// How far a model's meshes reach above `base`, the stage top it stands on, in world units.
+float heightAbove(GameObject* model, float base) {
+    float hi = base;
+    for (eng::MeshRenderer* r : model->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+        if (!r->mesh) continue;
+        const eng::Mat4 m = r->transform().localToWorldMatrix();
+        for (const Vec3& p : r->mesh->positions) hi = std::max(hi, (m * eng::Vec4(p, 1.0f)).y);
+    }
+    return hi - base;
+}
+
+}  // namespace
+
 Prefab MenuModels::levelBoss(int model, int bossLevel) {
     model = std::clamp(model, 0, MonsterModels::kCount - 1);
     bossLevel = std::clamp(bossLevel, 0, 5);
@@ -221,6 +236,8 @@ Prefab MenuModels::levelBoss(int model, int bossLevel) {
         GameObject* root = ModelKit::node(w, "boss", parent, Vec3(0, 0.45f, 0));
         GameObject* m = monster(w, root);
         m->transform().setLocalScale(Vec3(scale));
+        if (const float tall = heightAbove(m, root->transform().position().y); tall > kStageHeadroom)
+            m->transform().setLocalScale(Vec3(scale * kStageHeadroom / tall));
         if (auto* r = m->GetComponentInChildren<eng::MeshRenderer>(true)) r->material()->SetColor("_RimColor", c);
         if (auto* a = m->GetComponent<eng::Animator>()) a->Play("main");
         GameObject* disc = ModelKit::meshObject(w, "circle", root, ring, circle, Vec3(0, 0.02f, 0), Vec3(0), Vec3(3.4f));
@@ -230,6 +247,9 @@ Prefab MenuModels::levelBoss(int model, int bossLevel) {
         return root;
     };
 }
+
+int MenuModels::stageModel(int floor) { return kFloorBosses[size_t(std::clamp(floor, 0, 9))].model; }
+int MenuModels::stageLevel(int floor) { return kFloorBosses[size_t(std::clamp(floor, 0, 9))].level; }
 
 Prefab MenuModels::levelBoss(int floor) {
     const FloorBoss b = kFloorBosses[size_t(std::clamp(floor, 0, 9))];

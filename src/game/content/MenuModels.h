@@ -23,6 +23,12 @@ public:
     // glowing ring in its colour. Child 0 is the monster model with the Animator that has
     // "main"; the root stands at (0, 0.45, 0) on the stage, about three units tall.
     static eng::Prefab levelBoss(int floor);
+    // The most a stage boss reaches above the stage it stands on, to the tip of a horn or
+    // feeler: higher, it pokes into the floor's title; a taller model is shrunk to it.
+    static constexpr float kStageHeadroom = 3.1f;
+    // The monster model (0..14) and boss level (0..5) of floor 0..9's stage boss.
+    static int stageModel(int floor);
+    static int stageLevel(int floor);
     // The same for an explicit monster model (0..14) and boss level (0..5).
     static eng::Prefab levelBoss(int model, int bossLevel);
     // All ten floors, for PanelLevel.levelsEnemyList.

@@ -45,10 +45,12 @@ void AudioManager::Awake() {
     _AudioSource_AudioEffectC = source(3);
     _AudioSource_AudioEffectD = source(4);
 
-    const float volume = PlayerStorage::Instance().getSound() ? 1.0f : 0.0f;
+    const float volume = switchedVolume();
     SetAudioBackgroundVolumns(volume);
     SetAudioEffectVolumns(volume);
 }
+
+float AudioManager::switchedVolume() { return PlayerStorage::Instance().getSound() ? 1.0f : 0.0f; }
 
 void AudioManager::OnDestroy() {
     // The statics must not outlive the sources they point at.

@@ -53,6 +53,9 @@ public:
     static void StopPlayAudioEffectC();
     static void StopPlayAudioEffectD();
     static void StopPlayAudioBackGround();
+    // The volume the stored sound switch asks for: 1 on, 0 off. A scene gives it to a source
+    // that starts by itself, before the manager wakes and sets the channels.
+    static float switchedVolume();
     static void SetAudioBackgroundVolumns(float floAudioBGVolumns);
     static void SetAudioEffectVolumns(float floAudioEffectVolumns);
 

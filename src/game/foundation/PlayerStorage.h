@@ -5,7 +5,9 @@
 #include "game/foundation/Singleton.h"
 
 // Everything the game remembers between launches. Holds nothing in memory: every operation
-// reads or writes eng::KeyValueStore::shared(). Best values only ever rise.
+// reads or writes eng::KeyValueStore::shared(). Best values only ever rise. A stored value the
+// game could not have written (outside its range) is taken as damaged: one warning, and the
+// getter gives the default, the other keys unaffected.
 class PlayerStorage : public Singleton<PlayerStorage> {
 public:
     static constexpr const char* PLAYER_MAX_TITLE = "MaxTitle";
@@ -20,8 +22,12 @@ public:
     static constexpr const char* PLAYER_DIVINE_TIME_GD = "PlayerDivineTimeGD";
     static constexpr const char* PLAYER_DIVINE_FREE_COUNT = "PlayerDivineFreeCount";
     static constexpr const char* PLAYER_ADD_DESKTOP = "PlayerAddDesktop";
+    static constexpr const char* PLAYER_STEER_LESSONS = "PlayerSteerLessons";
 
     static constexpr float defaultLmd = 0.7f;
+    // The settings slider's range; a stored sensitivity outside it reads as the default.
+    static constexpr float minLmd = 0.2f;
+    static constexpr float maxLmd = 1.5f;
     static constexpr const char* defaultBossCounts = "0,0,0,0,0,0,0,0,0,0";
 
     PlayerStorage() = default;
@@ -57,6 +63,10 @@ public:
     void setFreeDivineCount(int num);
     void setDesktop();
     bool getDesktopState() const;
+
+    // Battles in which the player has steered by dragging: the first ones show how to.
+    int getSteerLessons() const;
+    void addSteerLesson();
 
     // The store key of a timer; nullptr outside 0..3.
     static const char* timerKey(TIMERTYPE timeType);

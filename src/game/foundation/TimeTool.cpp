@@ -43,10 +43,10 @@ int TimeTool::GetSubDays(time_point startTimer, time_point endTimer) const {
 
 std::string TimeTool::convertNumToTime(int num) const {
     if (num < 0) num = 0;
-    const int hours = (num / 3600) % 24;
+    const int hours = num / 3600;
     const int minutes = (num / 60) % 60;
     const int seconds = num % 60;
-    char text[16];
+    char text[24];
     if (hours >= 1) std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, seconds);
     else std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
     return text;

@@ -18,6 +18,7 @@ public:
     int GetSubMinutes(time_point startTimer, time_point endTimer) const;
     int GetSubHours(time_point startTimer, time_point endTimer) const;
     int GetSubDays(time_point startTimer, time_point endTimer) const;
-    // "HH:MM:SS" from one hour up, else "MM:SS"; whole days dropped; a negative count reads "00:00".
+    // "HH:MM:SS" from one hour up, else "MM:SS"; a day or more counts on in the hours
+    // ("24:01:00"), so that what shows is what remains; a negative count reads "00:00".
     std::string convertNumToTime(int num) const;
 };

@@ -1,5 +1,8 @@
 #include "game/foundation/UIProp.h"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,6 +34,12 @@ std::string UIProp::effectText(const PropEntity& p) {
     return {};
 }
 
+std::string UIProp::effectLine(const PropEntity& p) {
+    if (p.propLevel < 0 || p.propLevel >= GameConst::PROP_LEVEL_COUNT) return {};
+    std::string text = effectText(p);
+    return text.empty() ? kNoBonusLine : text;
+}
+
 void UIProp::bindPropInfo(const PropEntity& propEntity) {
     eng::GameObject* card = gameObject();
     const int level = propEntity.propLevel;
@@ -38,8 +47,7 @@ void UIProp::bindPropInfo(const PropEntity& propEntity) {
         name->setText("《" + propEntity.propName + "》");
         if (hasEntry(titleColorList, level)) name->color = titleColorList[size_t(level)];
     }
-    // A weapon has no effect text: the card keeps what it showed.
-    if (std::string effect = effectText(propEntity); !effect.empty()) {
+    if (std::string effect = effectLine(propEntity); !effect.empty()) {
         if (auto* info = widget<eng::Text>(card, "txtInfo")) info->setText(effect);
     }
     if (auto* icon = widget<eng::Image>(card, "icon")) {
@@ -50,6 +58,23 @@ void UIProp::bindPropInfo(const PropEntity& propEntity) {
         if (eng::GameObject* stars = card->Find("plStars")) {
             for (int i = 0; i < GameConst::PROP_LEVEL_COUNT; ++i)
                 if (eng::GameObject* star = stars->Find("star" + std::to_string(i))) star->SetActive(level >= i);
+            // The spacing the card was built with, from its first two stars.
+            eng::GameObject* first = stars->Find("star0");
+            eng::GameObject* second = stars->Find("star1");
+            if (first && second)
+                centreStars(stars, std::abs(second->transform().localPosition().x - first->transform().localPosition().x));
         }
+    }
+}
+
+void UIProp::centreStars(eng::GameObject* stars, float spacing) {
+    if (!stars) return;
+    std::vector<eng::GameObject*> shown;
+    for (eng::GameObject* c : stars->transform().children())
+        if (c->activeSelf() && !c->isDestroyed()) shown.push_back(c);
+    const float first = -0.5f * spacing * float(shown.size() > 0 ? shown.size() - 1 : 0);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const eng::Vec3 at = shown[i]->transform().localPosition();
+        shown[i]->transform().setLocalPosition(eng::Vec3(first + spacing * float(i), at.y, at.z));
     }
 }

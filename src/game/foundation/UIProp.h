@@ -21,6 +21,14 @@ public:
 
     void bindPropInfo(const PropEntity& propEntity);
 
-    // The effect text of a prop ("增加0.5伤害"); empty for a weapon, whose card keeps its text.
+    // The effect text of a prop ("增加0.5伤害"); empty for a weapon.
     static std::string effectText(const PropEntity& propEntity);
+    // What taking the prop gives, for a card or a slot: the effect text, or for a weapon the
+    // nothing a catalogue weapon adds, so that no card keeps the line of the prop before it.
+    // Empty for a level outside the tables.
+    static std::string effectLine(const PropEntity& propEntity);
+    static constexpr const char* kNoBonusLine = "无属性加成";
+    // Lays the row's active stars out side by side around the row's middle, `spacing` apart,
+    // so that a card of one star shows it centred like a card of five.
+    static void centreStars(eng::GameObject* stars, float spacing);
 };

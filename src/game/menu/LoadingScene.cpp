@@ -52,6 +52,25 @@ void LoadingScene::Awake() {
 void LoadingScene::Start() {
     MiniGameSDK::Instance().init();
     StartCoroutine(updateTips());
+    // Nothing to load, nothing to show: an empty bar would only pretend.
+    if (loadSteps.empty()) {
+        if (barProgress) barProgress->gameObject()->SetActive(false);
+        if (eng::GameObject* track = bgProgress ? bgProgress->Find("track") : nullptr) track->SetActive(false);
+        return;
+    }
+    StartCoroutine(load());
+}
+
+eng::Routine LoadingScene::load() {
+    // The first frame draws the screen as it stands; the work begins after it.
+    co_await eng::NextFrame{};
+    while (loadedSteps_ < loadSteps.size()) {
+        loadSteps[loadedSteps_]();
+        ++loadedSteps_;
+        if (barProgress) barProgress->setFillAmount(float(loadedSteps_) / float(loadSteps.size()));
+        co_await eng::NextFrame{};
+    }
+    if (updateText) updateText->setText(kLoadedText);
 }
 
 eng::Routine LoadingScene::updateTips() {

@@ -182,6 +182,15 @@ void MainUI::setMainUIInfo() {
     if (eng::GameObject* start = child("btnStart")) start->SetActive(n > 0);
     // The scene's stand-in for the start button while the hand is empty, where it has one.
     if (eng::GameObject* locked = child("startLocked")) locked->SetActive(n == 0);
+    // The scene's hint to open the chest first, where it has one, says nothing to a full hand.
+    if (eng::GameObject* hint = child("txtHint")) hint->SetActive(n == 0);
+    // A full hand hides the chest button: the three-card chest moves into the middle of the
+    // row rather than leave a hole beside it.
+    if (eng::GameObject* three = child("btnBaoXiang")) {
+        const eng::Vec3 at = three->transform().localPosition();
+        if (!baoXiangHomeX_) baoXiangHomeX_ = at.x;
+        three->transform().setLocalPosition(eng::Vec3(n < size_t(maxProps) ? *baoXiangHomeX_ : 0.0f, at.y, at.z));
+    }
     if (eng::GameObject* open = child("btnOpen")) {
         open->SetActive(n < size_t(maxProps));
         const size_t sprite = n == 0 ? 0 : 1;
@@ -209,9 +218,10 @@ void MainUI::setMainUIInfo() {
             text->setText("《" + p.propName + "》");
             if (known && size_t(p.propLevel) < propColorList.size()) text->color = propColorList[size_t(p.propLevel)];
         }
+        const auto& icons = p.propType != 0 ? bookIconList : weaponIconList;
         if (auto* image = icon ? icon->GetComponent<eng::Image>() : nullptr)
-            if (known && size_t(p.propLevel) < bookIconList.size()) image->sprite = bookIconList[size_t(p.propLevel)];
-        if (std::string effect = UIProp::effectText(p); !effect.empty())
+            if (known && size_t(p.propLevel) < icons.size()) image->sprite = icons[size_t(p.propLevel)];
+        if (std::string effect = UIProp::effectLine(p); !effect.empty())
             if (auto* text = info ? info->GetComponent<eng::Text>() : nullptr) text->setText(effect);
     }
 }

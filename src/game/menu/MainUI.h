@@ -52,6 +52,7 @@ public:
     eng::Animator* animtor = nullptr;         // the chest, with a state "BoxOpen"
     std::vector<std::shared_ptr<eng::Texture>> titleList;         // by title 0..7
     std::vector<std::shared_ptr<eng::Texture>> bookIconList;      // by prop level 0..4
+    std::vector<std::shared_ptr<eng::Texture>> weaponIconList;    // by prop level 0..4
     std::vector<eng::Color> propColorList;                        // by prop level 0..4
     std::vector<std::shared_ptr<eng::Texture>> btnOpenBoxSprite;  // 0 the free prop, 1 a further one
     eng::Prefab adTips;
@@ -117,4 +118,6 @@ private:
     eng::Routine beginCount();
     eng::GameObject* child(const char* path) const;
     eng::Text* textAt(const char* path) const;
+
+    std::optional<float> baoXiangHomeX_;  // the three-card chest's place beside the chest button
 };

@@ -16,6 +16,7 @@
 #include "game/menu/MainUI.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/PanelChouQian.h"
+#include "game/menu/PanelPropDivine.h"
 #include "game/platform/AndroidSdk.h"
 
 PanelDivine::PanelDivine() {
@@ -109,6 +110,9 @@ void PanelDivine::shakeQianTong() {
         return;
     }
     selectDivineEntity = lots[size_t(eng::Random::Range(0, int(lots.size())))];
+    // The lot is paid for and drawn: its blessing must survive the game being closed on the
+    // way to the result card or on it.
+    grantBlessing();
     if (eng::GameObject* tube = chouqian->Find("pr_qiantong"))
         eng::DOMoveY(tube->transform(), tubeTopY, shakeLegSeconds).SetLoops(6, eng::LoopType::Yoyo);
     selectQianId = eng::Random::Range(0, 5);
@@ -131,6 +135,12 @@ void PanelDivine::shakeQianTong() {
     Invoke("rotateSelectQian", 2.0f);
 }
 
+void PanelDivine::grantBlessing() const {
+    if (selectDivineEntity.divineWorth != 0) return;
+    if (auto blessing = blessingOf(selectDivineEntity.divineModel))
+        PlayerStorage::Instance().setDivineSecond(*blessing, blessingSeconds);
+}
+
 void PanelDivine::rotateSelectQian() {
     if (selectQian) eng::DORotate(selectQian->transform(), eng::Vec3(0, 180, 0), 1.0f);
     Invoke("rotateMoveToCamera", 1.0f);
@@ -148,6 +158,9 @@ void PanelDivine::showResultUI() {
     if (plResult) plResult->SetActive(true);
     const int worth = selectDivineEntity.divineWorth;
     if (imgSxQIan && worth >= 0 && size_t(worth) < sxQianList.size()) imgSxQIan->sprite = sxQianList[size_t(worth)];
+    // The screen's blessing timers show the one the card announces.
+    for (PanelPropDivine* timer : gameObject()->GetComponentsInChildren<PanelPropDivine>())
+        if (timer->isActiveAndEnabled()) timer->setState();
 }
 
 void PanelDivine::btnOkClick() {
@@ -155,9 +168,6 @@ void PanelDivine::btnOkClick() {
         selectQian->transform().setLocalEulerAngles(eng::Vec3(0));
         selectQian->transform().setLocalPosition(defaultSelectQianPos);
     }
-    if (selectDivineEntity.divineWorth == 0)
-        if (auto blessing = blessingOf(selectDivineEntity.divineModel))
-            PlayerStorage::Instance().setDivineSecond(*blessing, blessingSeconds);
     if (chouQianBg) chouQianBg->SetActive(false);
     if (plResult) plResult->SetActive(false);
     drawing_ = false;

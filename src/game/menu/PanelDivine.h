@@ -74,5 +74,7 @@ public:
 private:
     void findWidgets();
     void setLeaveEnabled(bool enabled);
+    // A good lot's blessing, stored for 600 s more.
+    void grantBlessing() const;
     bool drawing_ = false;
 };

@@ -4,14 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/render/Animator.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
-#include "game/foundation/CustomFun.h"
 #include "game/foundation/DataManager.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PassData.h"
@@ -65,7 +63,6 @@ void PanelOpenBaoxiang::bindBaoXiangData() {
         eng::Debug::LogError("PanelOpenBaoxiang: no card template or no \"props\" under plProps");
         return;
     }
-    const std::vector<PropEntity>& table = DataManager::Instance().propList;
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* card = world().Instantiate(prop, holder);
         card->setName("prop" + std::to_string(i));
@@ -77,15 +74,8 @@ void PanelOpenBaoxiang::bindBaoXiangData() {
                 propClick(cardObject->transform().localPosition(), cardObject->name());
             });
         }
-        PropEntity drawn;
-        const int level = CustomFun::Instance().rand({40, 30, 15, 10, 5}, 100);
-        if (table.size() > size_t(GameConst::PROP_POOL_LAST)) {
-            drawn = table[size_t(eng::Random::Range(GameConst::PROP_POOL_FIRST, GameConst::PROP_POOL_LAST + 1))];
-        } else {
-            eng::Debug::LogError("PanelOpenBaoxiang: the prop table has fewer than 24 rows");
-        }
-        drawn.propLevel = level;
-        drawn.propModel = level;
+        // Drawn as every other prop is, by the one draw the chest and the battle share.
+        const PropEntity drawn = GameConst::getPropRandom();
         bindPropInfo(card, drawn);
         dataPropEntity.push_back(drawn);
     }
@@ -102,7 +92,7 @@ void PanelOpenBaoxiang::bindPropInfo(eng::GameObject* card, const PropEntity& pr
             name->setText(propEntity.propName);
             if (known && size_t(level) < titleColorList.size()) name->color = titleColorList[size_t(level)];
         }
-    if (std::string effect = UIProp::effectText(propEntity); !effect.empty())
+    if (std::string effect = UIProp::effectLine(propEntity); !effect.empty())
         if (eng::GameObject* o = card->Find("txtInfo"))
             if (auto* info = o->GetComponent<eng::Text>()) info->setText(effect);
     if (eng::GameObject* o = card->Find("icon"))
@@ -112,14 +102,16 @@ void PanelOpenBaoxiang::bindPropInfo(eng::GameObject* card, const PropEntity& pr
         }
     eng::GameObject* stars = card->Find("plStars");
     eng::GameObject* first = stars ? stars->Find("star0") : nullptr;
-    if (!first || level < 1) return;
-    if (!star) return;
-    for (int c = 1; c <= level && c < GameConst::PROP_LEVEL_COUNT; ++c) {
-        eng::GameObject* copy = world().Instantiate(star, stars);
-        copy->setName("star" + std::to_string(c));
-        copy->transform().setLocalScale(eng::Vec3(1));
-        copy->transform().setLocalPosition(eng::Vec3(float(c) * 35 - 85, 0, 0));
-    }
+    if (!first) return;
+    if (star)
+        for (int c = 1; c <= level && c < GameConst::PROP_LEVEL_COUNT; ++c) {
+            eng::GameObject* copy = world().Instantiate(star, stars);
+            copy->setName("star" + std::to_string(c));
+            copy->transform().setLocalScale(eng::Vec3(1));
+            copy->transform().setLocalPosition(eng::Vec3(float(c) * 35 - 85, 0, 0));
+        }
+    // The row grows to the right from the first star's place; a card's grade reads best centred.
+    UIProp::centreStars(stars, 35);
 }
 
 void PanelOpenBaoxiang::showProps() {

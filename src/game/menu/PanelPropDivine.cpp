@@ -26,6 +26,8 @@ std::string PanelPropDivine::blessingName(TIMERTYPE timeType) {
 void PanelPropDivine::OnEnable() { setState(); }
 
 void PanelPropDivine::setState() {
+    // Shown again or told of a new blessing while counting: one count, from the store.
+    StopAllCoroutines();
     txtDivineTitle = textAt(gameObject(), "txtDivineTitle");
     txtShengyu = textAt(gameObject(), "txtShengyu");
     txtCount = textAt(gameObject(), "txtCount");

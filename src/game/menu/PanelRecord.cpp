@@ -38,11 +38,13 @@ void PanelRecord::onBtnRecordClick() {
     setIcon(1);
     setTip("正在录制");
     ifRecording = true;
-    StartCoroutine(countRecordTime());
+    StartCoroutine(countRecordTime(++recordingNumber));
 }
 
-eng::Routine PanelRecord::countRecordTime() {
-    while (ifRecording) {
+eng::Routine PanelRecord::countRecordTime(int recording) {
+    // A counter of a refused recording may still be in its one-second wait when the next one
+    // starts; it must end there rather than count the new recording a second time.
+    while (ifRecording && recording == recordingNumber) {
         ++recordTime;
         setCaption(std::to_string(recordTime) + "秒");
         if (recordTime == longestRecording) {

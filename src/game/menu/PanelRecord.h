@@ -38,5 +38,7 @@ private:
     void setIcon(int index);
     void setTip(const char* text);
     void setCaption(const std::string& text);
-    eng::Routine countRecordTime();
+    eng::Routine countRecordTime(int recording);
+
+    int recordingNumber = 0;  // recordings started so far: each counter counts only its own
 };

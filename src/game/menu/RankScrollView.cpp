@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/DataManager.h"
 #include "game/menu/MainUI.h"
 
 eng::Color RankScrollView::rowTint(int ranking, const std::string& nickName) {
@@ -49,6 +50,9 @@ void RankScrollView::SetItemInfo(const RankEntity& itemData, int ranking, eng::G
             if (itemData.rankTitle >= 0 && size_t(itemData.rankTitle) < titles.size())
                 image->sprite = titles[size_t(itemData.rankTitle)];
         }
+    const auto& titleRows = DataManager::Instance().titleList;
+    if (itemData.rankTitle >= 0 && size_t(itemData.rankTitle) < titleRows.size())
+        setText("txtTitle", titleRows[size_t(itemData.rankTitle)].titleName);
     if (eng::GameObject* o = row->Find("bg"))
         if (auto* image = o->GetComponent<eng::Image>()) image->color = rowTint(ranking, itemData.rankNickName);
 }

@@ -1,8 +1,10 @@
 #include "game/platform/MiniGameSDK.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/HomeScreen.h"
 #include "game/platform/DouYinSDK.h"
+#include "game/platform/HostPageOverlay.h"
 
 #ifdef __ANDROID__
 bool MiniGameSDK::desktopEditor = false;
@@ -83,7 +85,11 @@ void MiniGameSDK::showNativeBannerAd() { platform().showNativeBannerAd(); }
 void MiniGameSDK::hideNativeBannerAd() { platform().hideNativeBannerAd(); }
 void MiniGameSDK::vibrateShort() { platform().vibrateShort(); }
 void MiniGameSDK::vibrateLong() { platform().vibrateLong(); }
-void MiniGameSDK::share() { platform().share(); }
+void MiniGameSDK::share() {
+    // The desktop has no share sheet: a stand-in shows what the phone would open.
+    if (desktopEditor && eng::World::hasCurrent()) HostPageOverlay::openFor(eng::World::current(), "share");
+    platform().share();
+}
 void MiniGameSDK::reportEvent() { platform().reportEvent(); }
 void MiniGameSDK::shareVideoStart() { platform().shareVideoStart(); }
 void MiniGameSDK::shareVideoStop() { platform().shareVideoStop(); }

@@ -179,6 +179,23 @@ Prefab gunTemplate() {
     };
 }
 
+// The prop names over the blocks are read against the beige lane (luma about 0.59) through
+// their dark outline: a grade colour darker than kLabelLuma, the purple, is lifted toward
+// white until it reaches it, keeping its hue.
+constexpr float kLabelLuma = 0.7f;
+
+float luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+std::vector<Color> labelColours(std::vector<Color> levels) {
+    for (Color& c : levels) {
+        const float l = luma(c);
+        if (l >= kLabelLuma) continue;
+        const float t = (kLabelLuma - l) / (1 - l);
+        c = Color(c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a);
+    }
+    return levels;
+}
+
 // ---------------------------------------------------------------- textures for the HUD
 
 std::shared_ptr<Texture> roundTexture(int size, Color fill, Color ring) {
@@ -301,6 +318,13 @@ void buildHud(World& w) {
     fill->type = eng::ImageType::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;
     uiText(w, "txtGongDe", bar, Vec2(0, 54), Vec2(380, 50), "功德", 36, gold, eng::TextAnchor::MiddleLeft);
+    // The run's merit at the right end of the bar's caption row, as the rival panel shows the
+    // rival's; outside the bar, which goes at the last title while the merit still counts.
+    eng::Text* merit = uiText(w, "txtMerit", canvas, Vec2(0), Vec2(240, 50), "0", 36, ink, eng::TextAnchor::MiddleRight);
+    eng::UIRect* meritRect = merit->gameObject()->GetComponent<eng::UIRect>();
+    meritRect->setAnchor(topLeft);
+    meritRect->pivot = Vec2(1, 0.5f);
+    merit->transform().setLocalPosition(Vec3(625, -96, 0));
 
     // The rival to overtake.
     GameObject* rank = uiNode(w, "PanelRank", canvas, topRight, Vec2(-40, -80), Vec2(360, 150), Vec2(1, 1));
@@ -309,10 +333,13 @@ void buildHud(World& w) {
     uiText(w, "txtRankName", rank, Vec2(0, 0), Vec2(340, 50), "", 38, ink);
     uiText(w, "txtRankZhanLi", rank, Vec2(0, -45), Vec2(330, 44), "0", 36, gold);
 
-    eng::Text* progress = uiText(w, "txtDy", canvas, Vec2(0, 0), Vec2(700, 60), "", 40, ink);
-    progress->gameObject()->GetComponent<eng::UIRect>()->setAnchor(top);
-    // Below the boss health panel, which shares the top of the screen with it.
-    progress->transform().setLocalPosition(Vec3(0, -400, 0));
+    // The boss count under the bar, inside the top row's band where no block label shows, and
+    // above the boss health panel.
+    eng::Text* progress = uiText(w, "txtDy", canvas, Vec2(0), Vec2(430, 50), "", 40, ink, eng::TextAnchor::MiddleLeft);
+    eng::UIRect* progressRect = progress->gameObject()->GetComponent<eng::UIRect>();
+    progressRect->setAnchor(topLeft);
+    progressRect->pivot = Vec2(0, 0.5f);
+    progress->transform().setLocalPosition(Vec3(245, -205, 0));
 
     // The boss warning banner slides in from the left.
     // Both banners sit above the recording button on the right edge.
@@ -364,6 +391,7 @@ void buildHud(World& w) {
     hud->propTip = tip;
     hud->listBossTitle = ContentCatalog::listBossTitle();
     hud->txtDy = progress;
+    hud->txtMerit = merit;
     hud->adTips = [panelDark](World& world, GameObject* parent) {
         GameObject* toast = uiNode(world, "adTips", parent, Vec2(0.5f, 0.5f), Vec2(0), Vec2(640, 100));
         uiImage(toast, Color::white(), panelDark);
@@ -456,7 +484,7 @@ void buildGameScene(World& w) {
         if (clip && clip->name() == "bgm_game") channels[0]->clip = clip;
     channels[0]->loop = true;
     channels[0]->playOnAwake = true;
-    channels[0]->volume = AudioManager::AudioBackgroundVolumns;
+    channels[0]->volume = AudioManager::switchedVolume();
 
     GameObject* poolObj = w.CreateGameObject("ObjectPooler");
     GameObject* parked = w.CreateGameObject("PoolHolder", poolObj);
@@ -474,7 +502,7 @@ void buildGameScene(World& w) {
     auto* spawner = spawnerObj->AddComponent<EnemyManager>();
     spawner->intervalTime = kTuning.intervalTime;
     spawner->sProp = blockTemplate();
-    spawner->propColorList = ContentCatalog::propColorList();
+    spawner->propColorList = labelColours(ContentCatalog::propColorList());
     spawner->propEffectList = ContentCatalog::propEffectList();
     spawner->propModelList = ContentCatalog::propModelList();
     spawner->sEnemy = bossTemplate();

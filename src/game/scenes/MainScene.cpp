@@ -30,6 +30,8 @@ void buildMainScene(eng::World& w) {
     for (const auto& clip : audio->AudioClipArray)
         if (clip && clip->name() == GameConst::AU_BGM_MAIN) sources[0]->clip = clip;
     sources[0]->loop = true;
+    // Silent from its first sample when the sound is off: it starts before the manager wakes.
+    sources[0]->volume = AudioManager::switchedVolume();
     sources[0]->playOnAwake = true;
 
     const MainSceneParts::Stages stages = MainSceneParts::buildStages(w);

@@ -40,7 +40,8 @@ eng::GameObject* buildPropCard(eng::World& w, const std::string& name, eng::Game
                                int stars);
 eng::Prefab starTemplate();
 // Three PanelPropDivine panels in a row, one per blessing.
-eng::GameObject* buildBlessingPanels(eng::World& w, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position);
+eng::GameObject* buildBlessingPanels(eng::World& w, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position,
+                                     float panelWidth = 300, float spacing = 320);
 // The screen recording panel (PanelRecord) with its button "BtnRecord".
 eng::GameObject* buildRecordPanel(eng::World& w, eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 position);
 

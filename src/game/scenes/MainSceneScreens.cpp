@@ -23,6 +23,7 @@
 #include "game/content/DivinationPictures.h"
 #include "game/foundation/GameConst.h"
 #include "game/foundation/PassData.h"
+#include "game/foundation/PlayerStorage.h"
 #include "game/foundation/UIProp.h"
 #include "game/menu/ChestShow.h"
 #include "game/menu/MainUI.h"
@@ -59,12 +60,29 @@ eng::Button* bind(eng::Button* button, F handler) {
 }
 
 // A round icon button with a caption under it, for the menu's side columns.
+// A dark plate under a side button's caption: the columns stand over the shrine's lanterns
+// and pillars, which a bare caption runs into, the more so in a window wider than a phone.
+GameObject* captionPlate(World& w, GameObject* parent, Vec2 position, const std::string& caption, float width = 0) {
+    if (width <= 0) {
+        int characters = 0;
+        for (unsigned char c : caption) characters += (c & 0xC0) != 0x80;
+        width = 36.0f * float(characters) + 24;
+    }
+    GameObject* plate = MenuKit::node(w, "TextPlate", parent, kCentre, position, Vec2(width, 46));
+    eng::Image* look = MenuKit::image(plate, Color::white(), MenuKit::rounded(withAlpha(hex("140E22"), 0.62f),
+                                                                            withAlpha(hex("140E22"), 0.62f), 48, 20));
+    look->type = eng::ImageType::Sliced;
+    look->border = {20, 20, 20, 20};
+    return plate;
+}
+
 eng::Button* roundButton(World& w, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position,
                          const std::string& glyph, const std::string& caption, Color fill) {
     GameObject* o = MenuKit::node(w, name, parent, anchor, position, Vec2(140, 170));
     MenuKit::image(o, Color(1, 1, 1, 0), nullptr, true);
     MenuKit::picture(w, "Icon", o, Vec2(0, 20), Vec2(124, 124), Color::white(), MenuKit::disc(fill, Palette::panelEdge()));
     MenuKit::text(w, "Glyph", o, Vec2(0, 20), Vec2(120, 110), glyph, 54, Palette::ink());
+    captionPlate(w, o, Vec2(0, -64), caption);
     MenuKit::text(w, "Text", o, Vec2(0, -64), Vec2(190, 48), caption, 36, Palette::ink());
     return o->AddComponent<eng::Button>();
 }
@@ -104,6 +122,7 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* more = roundButton(w, "btnMoreGame", menu, kTopRight, Vec2(-100, -720), "游", "更多游戏", hex("3E6FD8"));
     // Left column.
     eng::Button* qifu = roundButton(w, "btnQiFu", menu, kTopLeft, Vec2(100, -420), "签", "求签", Palette::red());
+    captionPlate(w, qifu->gameObject(), Vec2(0, -108), "", 180);
     MenuKit::text(w, "txtDivineCount", qifu->gameObject(), Vec2(0, -108), Vec2(220, 46), "获得奖励", 36, hex("9CFFB0"));
     eng::Button* desktop = roundButton(w, "btnDesktop", menu, kTopLeft, Vec2(100, -700), "桌", "添加桌面", hex("8E44AD"));
     GameObject* badge = MenuKit::node(w, "txtDesktop", desktop->gameObject(), kCentre, Vec2(52, 72), Vec2(126, 50));
@@ -119,17 +138,18 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1150), "12+", "适龄提示", hex("2E8B57"));
     cadpa->gameObject()->Find("Glyph")->GetComponent<eng::Text>()->fontSize = 44;
 
-    // The held props.
-    GameObject* myProps = MenuKit::node(w, "myProps", menu, kBottom, Vec2(0, 600), Vec2(1020, 170));
+    // The held props. The title's line is as wide as the longest name in its brackets, seven
+    // characters, so that no name wraps into the effect line below it.
+    GameObject* myProps = MenuKit::node(w, "myProps", menu, kBottom, Vec2(0, 600), Vec2(1035, 170));
     const auto books = ContentCatalog::bookIconList();
     for (int i = 0; i < MainUI::maxProps; ++i) {
-        GameObject* slot = MenuKit::panel(w, "bgMyProp" + std::to_string(i), myProps, Vec2(float(i - 1) * 340, 0), Vec2(320, 160));
+        GameObject* slot = MenuKit::panel(w, "bgMyProp" + std::to_string(i), myProps, Vec2(float(i - 1) * 345, 0), Vec2(330, 160));
         slot->GetComponent<eng::Image>()->raycastTarget = false;
         MenuKit::text(w, "txtEmpty", slot, Vec2(0), Vec2(300, 60), "空宝物位", 36, withAlpha(Palette::ink(), 0.35f));
-        MenuKit::picture(w, "iconProp", slot, Vec2(-115, 0), Vec2(84, 84), Color::white(), books[0])
+        MenuKit::picture(w, "iconProp", slot, Vec2(-128, 0), Vec2(64, 64), Color::white(), books[0])
             ->gameObject()->SetActive(false);
-        MenuKit::text(w, "txtPropTitle", slot, Vec2(42, 32), Vec2(236, 50), "", 36, Palette::ink())->gameObject()->SetActive(false);
-        MenuKit::text(w, "txtPropInfo", slot, Vec2(42, -32), Vec2(236, 50), "", 36, hex("D8E8FF"))->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropTitle", slot, Vec2(32, 32), Vec2(256, 50), "", 36, Palette::ink())->gameObject()->SetActive(false);
+        MenuKit::text(w, "txtPropInfo", slot, Vec2(32, -32), Vec2(256, 50), "", 36, hex("D8E8FF"))->gameObject()->SetActive(false);
     }
 
     // The chest button with its picture, the three-card chest and the start button.
@@ -261,12 +281,15 @@ GameObject* buildLevel(World& w, GameObject* canvas, const Stages& stages) {
     auto* level = screen->AddComponent<PanelLevel>();
     GameObject* top = MenuKit::node(w, "top", screen, kTop, Vec2(0, -200), Vec2(900, 300));
     level->txtCengShu = MenuKit::text(w, "txtCengShu", top, Vec2(0, 60), Vec2(800, 110), "第一层", 96, Palette::gold());
-    level->txtBossName = MenuKit::text(w, "txtBossName", top, Vec2(0, -45), Vec2(800, 80), "", 56, Palette::ink());
 
+    // The boss is named on its card, over its story: above the stage the name would stand on
+    // the head of every model taller than the first floor's.
     GameObject* card = MenuKit::panel(w, "infoPanel", screen, Vec2(0), Vec2(980, 420));
     card->GetComponent<eng::UIRect>()->setAnchor(kBottom);
     card->transform().setLocalPosition(Vec3(0, 640, 0));
-    level->txtInfo = MenuKit::text(w, "txtInfo", card, Vec2(110, 95), Vec2(720, 180), "", 38, Palette::ink(),
+    level->txtBossName = MenuKit::text(w, "txtBossName", card, Vec2(110, 150), Vec2(720, 70), "", 56, Palette::gold(),
+                                       eng::TextAnchor::MiddleLeft);
+    level->txtInfo = MenuKit::text(w, "txtInfo", card, Vec2(110, 35), Vec2(720, 150), "", 38, Palette::ink(),
                                    eng::TextAnchor::UpperLeft);
     GameObject* badgeFrame = MenuKit::node(w, "xiangfuBg", card, kCentre, Vec2(-360, 90), Vec2(160, 160));
     MenuKit::image(badgeFrame, Color::white(), MenuKit::disc(hex("2A2440"), Palette::panelEdge(), 128));
@@ -356,9 +379,11 @@ eng::Prefab rankRowTemplate() {
         eng::Image* bg = MenuKit::image(MenuKit::stretched(w, "bg", row), Color::white(), look);
         bg->type = eng::ImageType::Sliced;
         bg->border = {22, 22, 22, 22};
-        MenuKit::text(w, "rank", row, Vec2(-350, 0), Vec2(90, 90), "", 48, Palette::ink());
-        MenuKit::picture(w, "title", row, Vec2(-240, 0), Vec2(90, 90), Color::white());
-        MenuKit::text(w, "txtName", row, Vec2(-20, 0), Vec2(320, 90), "", 42, Palette::ink(), eng::TextAnchor::MiddleLeft);
+        MenuKit::text(w, "rank", row, Vec2(-355, 0), Vec2(80, 90), "", 48, Palette::ink());
+        // The badge's own lettering is too small at a row's height: its title is named beside it.
+        MenuKit::picture(w, "title", row, Vec2(-255, 0), Vec2(100, 100), Color::white());
+        MenuKit::text(w, "txtTitle", row, Vec2(-150, 0), Vec2(96, 90), "", 36, Palette::gold());
+        MenuKit::text(w, "txtName", row, Vec2(35, 0), Vec2(250, 90), "", 42, Palette::ink(), eng::TextAnchor::MiddleLeft);
         MenuKit::text(w, "txtZhanLi", row, Vec2(300, 0), Vec2(200, 90), "", 42, Palette::gold(), eng::TextAnchor::MiddleRight);
         return row;
     };
@@ -420,7 +445,7 @@ GameObject* buildSetting(World& w, GameObject* canvas) {
     off->setIsOn(false, false);
     MenuKit::text(w, "txtLmd", frame, Vec2(-300, 130), Vec2(200, 70), "灵敏度", 46, Palette::ink());
     eng::Slider* slider = MenuKit::slider(w, "sliderLmd", frame, Vec2(110, 130), Vec2(460, 30));
-    slider->setRange(0.2f, 1.5f);
+    slider->setRange(PlayerStorage::minLmd, PlayerStorage::maxLmd);
     MenuKit::text(w, "txtLmdSlow", frame, Vec2(-100, 75), Vec2(100, 44), "慢", 36, withAlpha(Palette::ink(), 0.75f));
     MenuKit::text(w, "txtLmdFast", frame, Vec2(320, 75), Vec2(100, 44), "快", 36, withAlpha(Palette::ink(), 0.75f));
     eng::Button* contact = MenuKit::button(w, "showContactPanel", frame, Vec2(0, -60), Vec2(560, 110), "联系我们", Palette::jade(), 44);
@@ -547,6 +572,7 @@ Screens buildScreens(World& w, GameObject* canvas, const Stages& stages, int lot
     ui->mCamera = stages.camera;
     ui->titleList = ContentCatalog::titleList();
     ui->bookIconList = ContentCatalog::bookIconList();
+    ui->weaponIconList = ContentCatalog::weaponIconList();
     ui->propColorList = levelColors();
     ui->adTips = toastTemplate();
     ui->panelRank = s.rank;

@@ -114,14 +114,15 @@ GameObject* buildPropCard(World& w, const std::string& name, GameObject* parent,
     return card;
 }
 
-GameObject* buildBlessingPanels(World& w, GameObject* parent, Vec2 anchor, Vec2 position) {
-    GameObject* row = MenuKit::node(w, "PanelBlessings", parent, anchor, position, Vec2(960, 130));
+GameObject* buildBlessingPanels(World& w, GameObject* parent, Vec2 anchor, Vec2 position, float panelWidth, float spacing) {
+    GameObject* row = MenuKit::node(w, "PanelBlessings", parent, anchor, position, Vec2(2 * spacing + panelWidth, 130));
     const TIMERTYPE kinds[3] = {TIMERTYPE::divineGdTime, TIMERTYPE::divineAttackTime, TIMERTYPE::divineRateTime};
     for (int i = 0; i < 3; ++i) {
-        GameObject* p = MenuKit::panel(w, "PanelPropDivine" + std::to_string(i), row, Vec2(float(i - 1) * 320, 0), Vec2(300, 120));
+        GameObject* p = MenuKit::panel(w, "PanelPropDivine" + std::to_string(i), row, Vec2(float(i - 1) * spacing, 0),
+                                       Vec2(panelWidth, 120));
         p->GetComponent<eng::Image>()->raycastTarget = false;
-        MenuKit::text(w, "txtDivineTitle", p, Vec2(0, 28), Vec2(280, 50), PanelPropDivine::blessingName(kinds[i]), 36,
-                      Palette::gold());
+        MenuKit::text(w, "txtDivineTitle", p, Vec2(0, 28), Vec2(panelWidth - 20, 50), PanelPropDivine::blessingName(kinds[i]),
+                      36, Palette::gold());
         MenuKit::text(w, "txtShengyu", p, Vec2(-70, -28), Vec2(120, 46), "剩余", 36, Palette::ink());
         MenuKit::text(w, "txtCount", p, Vec2(50, -28), Vec2(160, 46), "", 36, hex("9CFFB0"));
         p->AddComponent<PanelPropDivine>()->timeType = kinds[i];
@@ -130,15 +131,18 @@ GameObject* buildBlessingPanels(World& w, GameObject* parent, Vec2 anchor, Vec2 
 }
 
 GameObject* buildRecordPanel(World& w, GameObject* parent, Vec2 anchor, Vec2 position) {
-    GameObject* panel = MenuKit::node(w, "PanelRecord", parent, anchor, position, Vec2(200, 230));
-    eng::Button* button = MenuKit::button(w, "BtnRecord", panel, Vec2(0, 30), Vec2(170, 150), "", hex("3A3350"), 36);
+    // The panel is the button; the tip stands above it, flush with its right edge, so that a
+    // panel placed at the screen's right edge keeps every tip inside the screen.
+    GameObject* panel = MenuKit::node(w, "PanelRecord", parent, anchor, position, Vec2(170, 150));
+    eng::Button* button = MenuKit::button(w, "BtnRecord", panel, Vec2(0), Vec2(170, 150), "", hex("3A3350"), 36);
     GameObject* buttonObject = button->gameObject();
     // The caption sits under the icon: the stock caption makes way for "RecordText".
     if (GameObject* stock = buttonObject->Find("Text")) stock->setName("Caption");
     const auto icons = ContentCatalog::recordStateImage();
     MenuKit::picture(w, "RecordIcon", buttonObject, Vec2(0, 18), Vec2(80, 80), Color::white(), icons[0]);
     MenuKit::text(w, "RecordText", buttonObject, Vec2(0, -46), Vec2(170, 48), "开始录制", 36, Palette::ink());
-    MenuKit::text(w, "RecordTipText", panel, Vec2(0, -84), Vec2(320, 48), "", 36, Palette::gold());
+    MenuKit::text(w, "RecordTipText", panel, Vec2(85 - 160, 104), Vec2(320, 48), "", 36, Palette::gold(),
+                  eng::TextAnchor::MiddleRight);
     auto* record = panel->AddComponent<PanelRecord>();
     record->recordStateImage = icons;
     button->onClick.AddListener([record] { record->onBtnRecordClick(); });

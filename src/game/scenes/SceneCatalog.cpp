@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIRect.h"
+#include "game/battle_ui/BattlePanels.h"
 #include "game/foundation/PlayerStorage.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainScene.h"
@@ -10,22 +11,25 @@
 
 namespace {
 
-// The blessings running when the battle begins along the bottom edge, where no block comes,
-// at full size so that their texts keep 36 design pixels; the recording button on the right
-// edge, below every banner and panel that the boss brings to the upper half.
+// The bottom edge below the player's line is the one stretch of screen no coming block
+// reaches, on every shape of phone (the lane's far end fills the sides under the top row on
+// tall ones). The blessings running when the battle begins take the left of it, their boxes
+// a little narrower than the menu's rather than scaled down, so that their texts keep 36
+// design pixels; the recording button takes the right-hand corner, with its tip above it.
 void addHudPanels(eng::World& w) {
     eng::GameObject* hud = w.Find("UIGame");
     if (!hud) return;
-    eng::GameObject* row = MainSceneParts::buildBlessingPanels(w, hud, eng::Vec2(0.5f, 0), eng::Vec2(0, 70));
+    eng::GameObject* row = MainSceneParts::buildBlessingPanels(w, hud, eng::Vec2(0.5f, 0), eng::Vec2(-95, 70), 280, 290);
     const TIMERTYPE order[3] = {TIMERTYPE::divineGdTime, TIMERTYPE::divineAttackTime, TIMERTYPE::divineRateTime};
     for (int i = 0; i < 3; ++i)
         if (PlayerStorage::Instance().getDivineSecond(order[i]) <= 0)
             if (eng::GameObject* p = row->Find("PanelPropDivine" + std::to_string(i))) p->SetActive(false);
-    eng::GameObject* record = MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0.5f), eng::Vec2(-120, 60));
+    eng::GameObject* record = MainSceneParts::buildRecordPanel(w, hud, eng::Vec2(1, 0), eng::Vec2(-100, 90));
     // Drawn before the rest of the HUD, so that the prop choice, the results and the advert
     // cover them.
     if (record) record->transform().SetAsFirstSibling();
     row->transform().SetAsFirstSibling();
+    BattlePanels::buildSteerHint(w, hud)->transform().SetAsFirstSibling();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "game/scenes/StartScene.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/content/ContentCatalog.h"
+#include "game/foundation/DataManager.h"
 #include "game/menu/LoadingScene.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/ld.h"
@@ -44,6 +48,32 @@ std::shared_ptr<eng::Texture> backdrop() {
         t->fillRect(x, top, 1, 372 - top, hex("1A1226"));
     }
     return t;
+}
+
+// What the menu and the first battle would otherwise make while the player waits on them: the
+// tables, the heroes and monsters (all made at once in a window), and the pictures every
+// screen shares, each kept once made.
+std::vector<std::function<void()>> loadSteps() {
+    return {
+        [] { DataManager::Instance().init(); },
+        [] { ContentCatalog::playerList(); },
+        [] { ContentCatalog::enemyModelList(); },
+        [] {
+            ContentCatalog::titleList();
+            ContentCatalog::listBossTitle();
+            ContentCatalog::xfList();
+        },
+        [] {
+            ContentCatalog::bookIconList();
+            ContentCatalog::weaponIconList();
+            ContentCatalog::btnOpenBoxSprite();
+            ContentCatalog::recordStateImage();
+        },
+        [] {
+            ContentCatalog::sxQianList();
+            ContentCatalog::textureList();
+        },
+    };
 }
 
 }  // namespace
@@ -86,6 +116,6 @@ void buildStartScene(eng::World& w) {
         ->gameObject()->GetComponent<eng::UIRect>()->setAnchor(Vec2(0.5f, 0));
     screen->Find("txtHealth")->transform().setLocalPosition(Vec3(0, 84, 0));
 
-    screen->AddComponent<LoadingScene>();
+    screen->AddComponent<LoadingScene>()->loadSteps = loadSteps();
     w.CreateGameObject("ld")->AddComponent<ld>();
 }

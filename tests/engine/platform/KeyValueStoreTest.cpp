@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "PlatformTestSupport.h"
@@ -123,6 +124,52 @@ TEST_F(KeyValueStoreTest, ReadingUnderAnotherTypeGivesTheDefault) {
     ASSERT_TRUE(store.SetString("int", "now text"));
     EXPECT_EQ(store.GetInt("int", -7), -7);
     EXPECT_EQ(store.GetString("int"), "now text");
+}
+
+TEST_F(KeyValueStoreTest, AValueTheStoreCouldNotHaveWrittenReadsAsTheDefaultWithOneWarning) {
+    // Rows as a hand edit or another program might leave them; the type column says what the
+    // getter expects (1 integer, 2 float, 3 text).
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO kv VALUES ('past32', 1, 4294967297), ('below32', 1, -2147483649),"
+                           " ('intAsText', 1, '12'), ('intAsReal', 1, 2.5), ('floatPastFloat', 2, 1e300),"
+                           " ('floatAsText', 2, '0.5'), ('textAsInt', 3, 42), ('kept', 1, 120)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    const struct {
+        const char* key;
+        std::function<bool()> readsDefault;
+        const char* said;
+    } cases[] = {
+        {"past32", [&] { return store.GetInt("past32", -7) == -7; }, "4294967297, beyond the integer range"},
+        {"below32", [&] { return store.GetInt("below32", -7) == -7; }, "-2147483649, beyond the integer range"},
+        {"intAsText", [&] { return store.GetInt("intAsText", -7) == -7; }, "not an integer"},
+        {"intAsReal", [&] { return store.GetInt("intAsReal", -7) == -7; }, "not an integer"},
+        {"floatPastFloat", [&] { return store.GetFloat("floatPastFloat", 0.5f) == 0.5f; }, "beyond the float range"},
+        {"floatAsText", [&] { return store.GetFloat("floatAsText", 0.25f) == 0.25f; }, "not a number"},
+        {"textAsInt", [&] { return store.GetString("textAsInt", "d") == "d"; }, "not text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.clear();
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_TRUE(c.readsDefault()) << "a second read says nothing more";
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_TRUE(mentions(log.warnings()[0], std::string("\"") + c.key + "\""));
+        EXPECT_TRUE(mentions(log.warnings()[0], c.said)) << log.warnings()[0];
+        EXPECT_TRUE(store.HasKey(c.key)) << "nothing is thrown away";
+    }
+    EXPECT_EQ(store.GetInt("kept", 0), 120);
+
+    // Written again, the key is the game's once more; a new damage is worth a new warning.
+    log.clear();
+    ASSERT_TRUE(store.SetInt("past32", 5));
+    EXPECT_EQ(store.GetInt("past32", -7), 5);
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST_F(KeyValueStoreTest, KeysAreCaseSensitive) {
@@ -460,6 +507,31 @@ TEST(KeyValueStoreWriteFailure, AReadOnlyFileFailsWritesAndKeepsItsValues) {
 }
 
 // The process-wide store ---------------------------------------------------------------------
+
+TEST(KeyValueStoreWriteFailure, ASpecialFileAsTheSaveIsRefusedWithoutWaitingOnIt) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* kind;
+    } cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        c.make(path);
+        KeyValueStore store;
+        LogCapture log;
+        EXPECT_FALSE(store.open(path));
+        ASSERT_EQ(log.warnings().size(), 1u);
+        EXPECT_EQ(log.warnings()[0], "cannot open save store " + path + ": it is " + c.kind +
+                                         ", not a file; nothing will be saved");
+        EXPECT_EQ(store.GetInt("PropCount", -1), -1);
+        EXPECT_TRUE(filesIn(dir.path(), ".corrupt-").empty()) << "it is not taken for a damaged store";
+    }
+}
 
 TEST(KeyValueStoreShared, OpenSharedPointsTheProcessStoreAtAFile) {
     TempDir dir;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "PlatformTestSupport.h"
 
@@ -60,6 +63,35 @@ TEST_F(TextResourcesTest, AFolderInPlaceOfTheFileIsAnError) {
     std::string error;
     EXPECT_FALSE(TextResources::load("Data/title", &error).has_value());
     EXPECT_EQ(error, "cannot read " + dir.file("title.json") + ": Is a directory");
+}
+
+TEST_F(TextResourcesTest, WhatIsNoFileOrTooLargeIsRefusedWithoutWaitingOrFillingMemory) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;  // empty: it reads
+    } cases[] = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "it is a FIFO, not a file"},
+        {"zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "it is a character device, not a file"},
+        {"huge", [](const std::string& p) { writeFile(p, ""); std::filesystem::resize_file(p, (4 << 20) + 1); },
+         "it is larger than 4 MiB"},
+        {"largest", [](const std::string& p) { writeFile(p, ""); std::filesystem::resize_file(p, 4 << 20); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file(std::string(c.name) + ".json");
+        c.make(file);
+        std::string error;
+        const auto text = TextResources::load(std::string("Data/") + c.name, &error);
+        if (*c.why) {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_EQ(error, "cannot read " + file + ": " + c.why);
+        } else {
+            ASSERT_TRUE(text.has_value()) << error;
+            EXPECT_EQ(text->size(), size_t(4 << 20));
+        }
+    }
 }
 
 TEST_F(TextResourcesTest, RefusesPathsThatLeaveTheDataFolder) {

@@ -8,8 +8,8 @@ using namespace eng;
 TEST(Animator, PlaySwitchesStatesAndKeepsTime) {
     World w;
     auto* a = w.CreateGameObject("model")->AddComponent<Animator>();
-    a->addState({"run", 0.5f, true});
-    a->addState({"BoxOpen", 2.0f, false});
+    a->addState({"run", 0.5f, true, ""});
+    a->addState({"BoxOpen", 2.0f, false, ""});
     EXPECT_EQ(a->currentState(), "");
     EXPECT_FLOAT_EQ(a->normalizedTime(), 0);
 
@@ -40,7 +40,7 @@ TEST(Animator, PlaySwitchesStatesAndKeepsTime) {
 TEST(Animator, SpeedScalesTimeAndTheDriverSeesIt) {
     World w;
     auto* a = w.CreateGameObject("player")->AddComponent<Animator>();
-    a->addState({"attack0", 1.0f, true});
+    a->addState({"attack0", 1.0f, true, ""});
     std::vector<float> seen;
     a->driver = [&](Animator& self, float dt) {
         seen.push_back(dt);
@@ -61,9 +61,9 @@ TEST(Animator, SpeedScalesTimeAndTheDriverSeesIt) {
 TEST(Animator, IntegerParametersDriveTransitions) {
     World w;
     auto* a = w.CreateGameObject("boss")->AddComponent<Animator>();
-    a->addState({"roar", 1.0f, true});
-    a->addState({"fight", 1.0f, true});
-    a->addState({"die", 1.5f, false});
+    a->addState({"roar", 1.0f, true, ""});
+    a->addState({"fight", 1.0f, true, ""});
+    a->addState({"die", 1.5f, false, ""});
     a->addTransition({"", "fight", "change", 1});
     a->addTransition({"fight", "die", "change", 2});
     a->Play("roar");
@@ -102,7 +102,7 @@ TEST(Animator, AStatePlayedOnceMovesOnToItsNext) {
     World w;
     auto* a = w.CreateGameObject("chest")->AddComponent<Animator>();
     a->addState({"BoxOpen", 1.0f, false, "idleOpen"});
-    a->addState({"idleOpen", 2.0f, true});
+    a->addState({"idleOpen", 2.0f, true, ""});
     a->Play("BoxOpen");
     a->Advance(0.9f);
     EXPECT_EQ(a->currentState(), "BoxOpen");

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/render/gl/Window.h"
 
@@ -117,8 +123,31 @@ TEST_F(WindowTest, BackKeysAndClosing) {
     EXPECT_EQ(world.exitCode(), 0);
 }
 
+// Takes the display's variables away for as long as it lives.
+class WithoutDisplayVariables {
+public:
+    WithoutDisplayVariables() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~WithoutDisplayVariables() {
+        for (const auto& [name, value] : saved_)
+            if (value) setenv(name, value->c_str(), 1);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// ctest runs every test in a process of its own, so SDL has not looked for a display yet and
+// finds none once the variables naming one are gone.
 TEST(WindowWithoutDisplay, OpenFailsWithOneLine) {
-    if (Window::displayAvailable()) GTEST_SKIP() << "a display exists";
+    WithoutDisplayVariables noDisplay;
+    if (Window::displayAvailable()) GTEST_SKIP() << "a display was found (run alone, this test hides DISPLAY)";
     Window w;
     std::string error;
     EXPECT_FALSE(w.open(320, 240, "x", &error));

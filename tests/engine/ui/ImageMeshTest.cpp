@@ -72,8 +72,9 @@ TEST_F(ImageMeshes, FillAreaFollowsAmountForEveryMethod) {
         for (float amount : {0.0f, 0.3f, 0.5f, 1.0f}) {
             image->setFillAmount(amount);
             const auto m = mesh();
-            if (c.method != FillMethod::Radial360)
+            if (c.method != FillMethod::Radial360) {
                 EXPECT_NEAR(eng::meshArea(m), 20000 * amount, 0.5f) << "amount " << amount;
+            }
             if (amount == 0.3f) {
                 EXPECT_TRUE(covers(m, c.inside));
                 EXPECT_FALSE(covers(m, c.outside));

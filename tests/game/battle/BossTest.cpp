@@ -82,6 +82,21 @@ TEST_F(Boss, TouchesDuringTheEntranceAreIgnoredAndTheBossCannotDieBeforeItFights
     EXPECT_EQ(gc().bossState, BOSSSTATE::DIE) << "the first hit of the fight kills it";
 }
 
+TEST_F(Boss, HugeHitsDuringTheEntranceNeverWrapItsHealthBackAboveZero) {
+    bringBoss();
+    gc().bulletDamage = 1.5e9f;
+    for (int i = 0; i < 3; ++i) {
+        boss().OnTriggerEnter(bulletTouch());
+        EXPECT_LE(boss().health, 0) << "hit " << i;
+    }
+    EXPECT_EQ(boss().health, -2147483647 - 1);
+    gc().bulletDamage = 1;
+    run(10.0f);
+    ASSERT_EQ(gc().bossState, BOSSSTATE::RUN);
+    boss().OnTriggerEnter(bulletTouch());
+    EXPECT_EQ(gc().bossState, BOSSSTATE::DIE) << "the first hit of the fight kills it";
+}
+
 TEST_F(Boss, ARevivalAfterTheBossTouchPushesTheBossBack) {
     bringBoss();
     run(10.1f);

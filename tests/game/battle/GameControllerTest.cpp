@@ -85,6 +85,23 @@ TEST(GameControllerHealth, BossHealthUsesThePredictionWithoutAdvancingIt) {
     }
 }
 
+TEST(GameControllerHealth, HealthOnASteepFloorStopsAtTheLargestInt) {
+    // The checker lets levelDifficulty reach 100: a few waves in, the formulas leave the int range.
+    struct Case {
+        float wave, difficulty;
+        int block, boss;
+    } cases[] = {
+        {2, 28, 536870912, 590558016},  // still inside: exactly as computed
+        {3, 19, 2147483647, 2147483647},
+        {12, 100, 2147483647, 2147483647},  // the float itself overflows to infinity
+    };
+    for (const Case& c : cases) {
+        Controller ctl(1, 1, 0.5f, c.wave, c.difficulty);
+        EXPECT_EQ(ctl.gc->propHealth(0, 1.0f), c.block) << "wave " << c.wave << " difficulty " << c.difficulty;
+        EXPECT_EQ(ctl.gc->getEnemyNum(1), c.boss) << "wave " << c.wave << " difficulty " << c.difficulty;
+    }
+}
+
 TEST(GameControllerHealth, PredictionNeverWeakensAndCapsTheGunsAtThree) {
     Controller ctl(1, 1, 0.5f, 2, 0.8f);
     eng::Random::seed(11);
@@ -167,6 +184,33 @@ TEST_F(CarriedProps, BlessingsApplyAfterATenthOfASecondAndLeaveThePredictionAlon
     EXPECT_EQ(gc().gdValue, 2);
     EXPECT_EQ(gc().predictRate, predictedRate);
     EXPECT_EQ(gc().predictDamage, predictedDamage);
+}
+
+// Each floor plays at its own difficulty, opens with its own block health and brings its own
+// bosses, as data/levels.json and data/levels/levelN.json give them.
+TEST_F(CarriedProps, EveryFloorTakesItsDifficultyOpeningHealthAndBossesFromItsOwnRow) {
+    struct Floor {
+        float difficulty;
+        int opening;
+        int bosses;
+    };
+    const Floor floors[10] = {{0.2f, 2, 3},  {0.3f, 3, 3},  {0.36f, 3, 4}, {0.45f, 4, 4}, {0.58f, 4, 5},
+                              {0.64f, 5, 5}, {0.7f, 5, 6},  {0.76f, 5, 6}, {0.78f, 5, 7}, {0.79f, 5, 8}};
+    for (int floor = 0; floor < 10; ++floor) {
+        SCOPED_TRACE("floor index " + std::to_string(floor));
+        world = std::make_unique<eng::World>();
+        registerGameScene(*world);
+        world->CreateGameObject("PassData")->AddComponent<PassData>()->SelectLevel = floor;
+        start();
+        run(0.2f);
+        EXPECT_EQ(spawner().selectLevel, floor);
+        EXPECT_FLOAT_EQ(gc().difficulty, floors[floor].difficulty);
+        EXPECT_EQ(spawner().levelBossCount, floors[floor].bosses);
+        int opening = 0;
+        for (eng::GameObject* block : spawner().transform().children())
+            if (Prop* p = block->GetComponent<Prop>(); p && p->health == floors[floor].opening) ++opening;
+        EXPECT_GE(opening, 5) << "the five blocks of the opening formation";
+    }
 }
 
 TEST_F(CarriedProps, TheChosenFloorSetsDifficultyOpeningHealthAndBossList) {

@@ -2,6 +2,7 @@
 
 #include "BattleFixture.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/Ejector.h"
@@ -160,6 +161,46 @@ TEST_F(Player, WeaponsAddGunsThenRaiseTheWeakest) {
     EXPECT_NEAR(player().playerAnimSpeed, 4 - (gc().firingRate - 0.15f) * 7.14f, 1e-5f);
 }
 
+// Each weapon level's damage and where the guns stand, spelled out: the game's own tables
+// must not be the measure of themselves.
+TEST_F(Player, EachWeaponAddsItsLevelsDamageAndTheGunsStandEvenlyApart) {
+    const float gains[] = {0.2f, 0.3f, 0.5f, 1.0f, 3.0f};
+    const std::vector<std::vector<float>> stands = {{-0.2f, 0.2f}, {-0.4f, 0, 0.4f}};
+    for (int level = 0; level < 5; ++level) {
+        const float damage = gc().bulletDamage;
+        player().AddPlayerProp(EnemyManager::makeBallsEntity(0, BALLSTYPE(int(BALLSTYPE::WEAPON_XIANGMO) + level)));
+        EXPECT_FLOAT_EQ(gc().bulletDamage, damage + gains[level]) << "weapon level " << level;
+        const size_t guns = player().ejectorList.size();
+        if (level < 2) {
+            ASSERT_EQ(guns, size_t(level + 2));
+            for (size_t i = 0; i < guns; ++i)
+                EXPECT_FLOAT_EQ(player().ejectorList[i]->transform().localPosition().x, stands[size_t(level)][i])
+                    << guns << " guns, gun " << i;
+        }
+    }
+}
+
+// The gun reads the controller's interval at every shot: 0.5 s to begin with, then whatever a
+// speed book or a blessing has made of it.
+TEST_F(Player, AGunsShotsAreItsIntervalApart) {
+    gc().bulletSpeed = 0;  // bullets hang where they were fired, to be counted
+    EXPECT_FLOAT_EQ(gc().firingRate, 0.5f) << "a run begins at one shot each half second";
+    for (float interval : {0.5f, 0.3f}) {
+        gc().firingRate = interval;
+        run(0.6f);  // the wait under way when the interval changed is over
+        std::vector<double> shots;
+        int seen = flying();
+        for (int frame = 0; frame < 600 && shots.size() < 5; ++frame) {
+            step();
+            if (flying() != seen) shots.push_back(world->time().time);
+            seen = flying();
+        }
+        ASSERT_EQ(shots.size(), 5u) << "interval " << interval;
+        for (size_t i = 1; i < shots.size(); ++i)
+            EXPECT_NEAR(shots[i] - shots[i - 1], interval, 1.0 / 60 + 1e-4) << "interval " << interval << ", shot " << i;
+    }
+}
+
 TEST_F(Player, BooksChangeTheStatisticsWithinTheirBounds) {
     struct Case {
         BALLSTYPE type;
@@ -190,7 +231,8 @@ TEST_F(Player, DraggingMovesByTheFingerAndStopsAtTheLaneEdge) {
     input.queue(eng::Input::EventKind::Move, eng::Vec2(560, 1400));
     step();
     const float moved = player().transform().position().x - x0;
-    EXPECT_NEAR(moved, 60 * world->time().smoothDeltaTime * player().horizontal_speed, 1e-4f);
+    ASSERT_FLOAT_EQ(player().horizontal_speed, 0.7f);
+    EXPECT_NEAR(moved, 0.7f, 1e-4f) << "60 design pixels at sensitivity 0.7";
     input.queue(eng::Input::EventKind::Move, eng::Vec2(5000, 1400));
     step();
     EXPECT_EQ(player().transform().position().x, player().max_x);
@@ -204,6 +246,67 @@ TEST_F(Player, DraggingMovesByTheFingerAndStopsAtTheLaneEdge) {
     input.queue(eng::Input::EventKind::Move, eng::Vec2(-3000, 1400));
     step();
     EXPECT_EQ(player().transform().position().x, player().max_x) << "no steering during the boss entrance";
+}
+
+TEST_F(Player, ASwipeMovesTheSameLaneDistanceOnEveryScreenAndAtEveryFrameRate) {
+    eng::Input& input = world->input();
+    struct Case {
+        eng::Vec2 screen;
+        float frameSeconds;
+        float sensitivity;
+        float expected;
+    } cases[] = {
+        {{1080, 1920}, 1.0f / 60, 0.7f, 0.7f},
+        {{540, 960}, 1.0f / 60, 0.7f, 0.7f},
+        {{1080, 1920}, 1.0f / 30, 0.7f, 0.7f},
+        {{540, 960}, 1.0f / 30, 0.7f, 0.7f},
+        {{1440, 3120}, 1.0f / 120, 0.7f, 0.7f},
+        {{1920, 1080}, 1.0f / 60, 0.7f, 0.7f},  // landscape: the design is scaled to the height
+        {{1080, 1920}, 1.0f / 60, 1.4f, 1.4f},  // twice the sensitivity, twice the way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " at " << 1 / c.frameSeconds
+                                        << " fps, sensitivity " << c.sensitivity);
+        input.setScreenSize(c.screen);
+        player().horizontal_speed = c.sensitivity;
+        for (int i = 0; i < 30; ++i) world->step(c.frameSeconds);  // the frame average settles
+        eng::Vec3 at = player().transform().position();
+        at.x = -2;
+        player().transform().setPosition(at);
+        // 60 design pixels of the 1080-wide design, in this screen's pixels, over six frames.
+        const float perDesignPixel = eng::CanvasLayout::forScreen(c.screen).scale;
+        const eng::Vec2 from(c.screen.x * 0.3f, c.screen.y * 0.7f);
+        input.queue(eng::Input::EventKind::Down, from);
+        world->step(c.frameSeconds);
+        for (int i = 1; i <= 6; ++i) {
+            input.queue(eng::Input::EventKind::Move, from + eng::Vec2(10 * i * perDesignPixel, 0));
+            world->step(c.frameSeconds);
+        }
+        for (int i = 0; i < 20; ++i) world->step(c.frameSeconds);  // held still
+        EXPECT_NEAR(player().transform().position().x - -2, c.expected, 1e-4f);
+        input.queue(eng::Input::EventKind::Up, from);
+        world->step(c.frameSeconds);
+    }
+}
+
+TEST_F(Player, AFingerMovedDuringABossEntranceDoesNotJumpTheHeroWhenTheFightBegins) {
+    eng::Input& input = world->input();
+    input.queue(eng::Input::EventKind::Down, eng::Vec2(300, 1400));
+    step();
+    const float x0 = player().transform().position().x;
+    spawner().createBoss();
+    ASSERT_EQ(gc().gameState, GAMESTATE::BOSS);
+    for (int i = 1; i <= 60; ++i) {
+        input.queue(eng::Input::EventKind::Move, eng::Vec2(300 + 8 * i, 1400));
+        step();
+    }
+    EXPECT_EQ(player().transform().position().x, x0) << "no steering during the entrance";
+    run(10.5f);
+    ASSERT_EQ(gc().gameState, GAMESTATE::BEGIN);
+    EXPECT_EQ(player().transform().position().x, x0) << "the motion during the entrance is not spent at once";
+    input.queue(eng::Input::EventKind::Move, eng::Vec2(300 + 8 * 60 + 60, 1400));
+    step();
+    EXPECT_NEAR(player().transform().position().x - x0, 0.7f, 1e-4f) << "then the finger steers as before";
 }
 
 TEST_F(Player, AGunFiresEveryIntervalOnlyWhileTheRunIsOn) {

@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/ui/Image.h"
 #include "game/battle/Enemy.h"
 
 namespace {
@@ -87,6 +88,18 @@ TEST_F(Spawner, TheFirstRoundBlockComesBeforeTheOpeningFormation) {
     EXPECT_EQ(spawner().transform().childCount(), 9);  // plus five in the arrowhead and three behind
 }
 
+TEST_F(Spawner, TheLargestOpeningHealthATableMayHoldStaysTheLargestInt) {
+    start();
+    quietLane();
+    // As a levelFirstNum of 2147483647 arrives: the float rounds it up to 2^31.
+    gc().baseHealth = float(2147483647);
+    spawner().initProp();
+    int opening = 0;
+    for (eng::GameObject* child : spawner().transform().children())
+        if (child->GetComponent<Prop>()->health == 2147483647) ++opening;
+    EXPECT_EQ(opening, 5);
+}
+
 TEST_F(Spawner, BlockPropsFollowTheirType) {
     struct Case {
         BALLSTYPE type;
@@ -107,5 +120,45 @@ TEST_F(Spawner, BlockPropsFollowTheirType) {
         EXPECT_FLOAT_EQ(b.ballsAddValue, c.value);
         EXPECT_EQ(b.ballsModel, c.model);
         EXPECT_EQ(b.ballsLevel, c.shownLevel);
+    }
+}
+
+TEST_F(Spawner, NoBossComesWhileThePlayerIsDeadOrAPanelIsOpen) {
+    for (GAMESTATE held : {GAMESTATE::DEAD, GAMESTATE::PAUSE}) {
+        lastTwoBlocks();
+        a->destoryObj();
+        b->destoryObj();
+        gc().gameState = held;
+        run(5);
+        EXPECT_EQ(bossesUnder(spawner()), 0) << int(held);
+        EXPECT_EQ(gc().gameState, held) << "the boss must not take the state from its owner";
+        gc().gameState = GAMESTATE::BEGIN;
+        step(2);
+        EXPECT_EQ(bossesUnder(spawner()), 1) << "the boss comes as soon as the run resumes";
+        EXPECT_EQ(gc().gameState, GAMESTATE::BOSS);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Spawner, TheBossWarningWaitsWhileThePlayerIsDeadOrAPanelIsOpen) {
+    for (GAMESTATE held : {GAMESTATE::DEAD, GAMESTATE::PAUSE}) {
+        start();
+        run(0.2f);
+        quietLane();
+        // Every block of the round is made: the routine goes straight to its 8 s wait.
+        spawner().createPropCount = 1000;
+        spawner().createThisRoundProp();
+        run(7);
+        gc().gameState = held;
+        run(3);
+        EXPECT_FALSE(hud().tipBossBg->gameObject()->activeSelf()) << int(held);
+        EXPECT_EQ(find("showBossEffect"), nullptr) << int(held);
+        gc().gameState = GAMESTATE::BEGIN;
+        step(2);
+        EXPECT_TRUE(hud().tipBossBg->gameObject()->activeSelf()) << int(held);
+        EXPECT_NE(find("showBossEffect"), nullptr) << int(held);
+        TearDown();
+        SetUp();
     }
 }

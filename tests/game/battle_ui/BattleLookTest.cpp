@@ -132,8 +132,12 @@ TEST_F(BattleLook, ABlocksLabelsNeverShowOverTheHudAndAreWholeBelowIt) {
         for (eng::TextMesh* l : labels) {
             const float half = 0.5f * l->lineHeight() * l->transform().lossyScale().y;
             const float top = onScreen(l->transform().position() + eng::Vec3(0, half, 0)).y;
-            if (l->color.a > 0) EXPECT_GE(top, line) << l->gameObject()->name() << " at z " << z;
-            if (top > line + 80) EXPECT_FLOAT_EQ(l->color.a, 1) << l->gameObject()->name() << " at z " << z;
+            if (l->color.a > 0) {
+                EXPECT_GE(top, line) << l->gameObject()->name() << " at z " << z;
+            }
+            if (top > line + 80) {
+                EXPECT_FLOAT_EQ(l->color.a, 1) << l->gameObject()->name() << " at z " << z;
+            }
             seenWhole |= l->color.a == 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "game/battle/Enemy.h"
 #include "game/battle_ui/ResultFigures.h"
 #include "game/battle_ui/UIGameOver.h"
+#include "game/foundation/PassData.h"
 #include "game/foundation/PlayerStorage.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(Defeat, ARevivePaidWithAnAdvertBreaksTheKillerAndTheNextDeathCountsFromFi
     EXPECT_FALSE(panel()->activeSelf());
     EXPECT_EQ(listeners("reviveSuccess"), 0u);
     EXPECT_TRUE(block.expired()) << "the block that killed breaks";
-    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[4]) << "and pays out its prop";
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + 3.0f) << "and pays out its prop, a level-4 damage book";
     run(6);
     EXPECT_FALSE(results()->activeSelf()) << "the countdown died with the panel";
 
@@ -155,6 +156,90 @@ TEST_F(PanelScene, TheLastBossWinsTheFloorAndRecordsIt) {
     EXPECT_EQ(textOf(hud().panelWin, "txtZhanLi"), "500");
     EXPECT_EQ(textOf(hud().panelWin, "txtChaoGuo"), "超过99.99%的玩家");
     EXPECT_EQ(sentCount("show_result"), 1);
+}
+
+TEST_F(Defeat, TheReviveOfferCanBeDeclinedWithoutWaitingOutTheCountdown) {
+    start();
+    gc().mTitleExp = 30;
+    player().die("prop900");
+    step();
+    ASSERT_EQ(countdown(), "5");
+    ASSERT_TRUE(click(offer(), "btnGiveUp"));
+    EXPECT_FALSE(offer()->activeSelf());
+    EXPECT_TRUE(results()->activeSelf());
+    EXPECT_EQ(textOf(results(), "txtZhanLi"), "30");
+    EXPECT_EQ(sentCount("show_result"), 1);
+    run(6);
+    EXPECT_EQ(sentCount("show_result"), 1) << "the countdown ended with the offer";
+    EXPECT_EQ(countdown(), "0");
+    EXPECT_TRUE(results()->activeSelf());
+    EXPECT_EQ(gc().gameState, GAMESTATE::DEAD);
+}
+
+// A battle entered from the level select: the carrier holds the floor and the chest's props.
+class Replay : public Defeat {
+protected:
+    void startOnFloor(int floor) {
+        PassData* pass = world->CreateGameObject(PassData::objectName)->AddComponent<PassData>();
+        pass->SelectLevel = floor;
+        pass->passPropEntity = {row(0, 1, 0, 4)};
+        start();
+        ASSERT_EQ(spawner().selectLevel, floor);
+    }
+    PassData& carrier() { return *world->Find(PassData::objectName)->GetComponent<PassData>(); }
+    // The floor's last boss beaten by the next bullet, up to the victory panel.
+    void winTheFloor() {
+        gc().enemyId = spawner().levelBossCount - 1;
+        spawner().createBoss();
+        run(10.5f);
+        ASSERT_EQ(gc().bossState, BOSSSTATE::RUN);
+        Enemy* boss = spawner().gameObject()->Find("Boss")->GetComponent<Enemy>();
+        boss->health = 1;
+        boss->transform().setLocalPosition(eng::Vec3(0, 1, 8));
+        for (int frame = 0; frame < 15 * 60 && !hud().panelWin->activeSelf(); ++frame) step();
+        ASSERT_TRUE(hud().panelWin->activeSelf());
+    }
+};
+
+TEST_F(Replay, TheDefeatResultsOfferTheSameFloorAgainFromItsStart) {
+    startOnFloor(3);
+    gc().mTitleExp = 30;
+    player().die("prop900");
+    run(5.5f);
+    ASSERT_TRUE(results()->activeSelf());
+    EXPECT_TRUE(child(results(), "btnBackToMenu")->activeSelf());
+    EXPECT_EQ(textOf(results(), "btnTryAgain/txtLabel"), "再来一次");
+    ASSERT_TRUE(click(results(), "btnTryAgain"));
+    step(2);  // the switch after the frame, then the new scene's start-ups
+    EXPECT_EQ(spawner().selectLevel, 3);
+    EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
+    EXPECT_EQ(gc().mTitleExp, 0);
+    EXPECT_FALSE(hud().panelGameOver->activeSelf());
+    EXPECT_TRUE(carrier().passPropEntity.empty()) << "the chest's props went with the battle they were taken for";
+    EXPECT_FLOAT_EQ(gc().bulletDamage, 1);
+}
+
+TEST_F(Replay, AWonFloorOffersTheNextFloor) {
+    startOnFloor(0);
+    winTheFloor();
+    EXPECT_TRUE(child(hud().panelWin, "btnBackToMenu")->activeSelf());
+    ASSERT_TRUE(child(hud().panelWin, "btnNextFloor")->activeSelf());
+    EXPECT_EQ(textOf(hud().panelWin, "btnNextFloor/txtLabel"), "下一关");
+    ASSERT_TRUE(click(hud().panelWin, "btnNextFloor"));
+    step(2);  // the switch after the frame, then the new scene's start-ups
+    EXPECT_EQ(spawner().selectLevel, 1);
+    EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
+    EXPECT_FALSE(hud().panelWin->activeSelf());
+    EXPECT_TRUE(carrier().passPropEntity.empty());
+}
+
+TEST_F(Replay, TheLastFloorWonOffersOnlyTheWayBack) {
+    startOnFloor(9);
+    winTheFloor();
+    EXPECT_FALSE(child(hud().panelWin, "btnNextFloor")->activeSelf());
+    eng::GameObject* back = child(hud().panelWin, "btnBackToMenu");
+    EXPECT_TRUE(back->activeSelf());
+    EXPECT_FLOAT_EQ(back->transform().localPosition().x, 0) << "alone, in the middle";
 }
 
 TEST(ResultFiguresText, TheShareBeatenHasTwoDecimalsAndStopsShortOfAll) {

@@ -50,7 +50,7 @@ TEST_F(PropChoice, TakingACardGrantsThatCardWithItsEffectAndResumes) {
     EXPECT_FALSE(panel()->activeSelf());
     EXPECT_TRUE(choice.propListThree.empty());
     EXPECT_EQ(listeners("getAllSuccess"), 0u);
-    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[2]);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + 0.5f) << "a level-2 damage book";
     EXPECT_FLOAT_EQ(gc().firingRate, rate);
     EXPECT_FLOAT_EQ(gc().bulletRange, range);
     EXPECT_EQ(lastClip(AudioManager::_AudioSource_AudioEffectC), "playEffect2");
@@ -78,8 +78,8 @@ TEST_F(PropChoice, AnAdvertGrantsAllThreeStatisticsOnly) {
     hostReplies("ad_getall");
     EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
     EXPECT_FALSE(panel()->activeSelf());
-    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[0] + GameConst::propAddDamageList[1]);
-    EXPECT_FLOAT_EQ(gc().firingRate, rate - GameConst::propAddRateList[4]);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + 0.2f + 0.3f) << "damage books of levels 0 and 1";
+    EXPECT_FLOAT_EQ(gc().firingRate, rate - 0.1f) << "a level-4 speed book";
     EXPECT_TRUE(hud().propTip->activeSelf());
     EXPECT_EQ(textOf(hud().propTip, "txtTips"), "获得三个道具");
     EXPECT_EQ(player().transform().children().size(), playerChildren) << "no pick-up effect";
@@ -87,7 +87,7 @@ TEST_F(PropChoice, AnAdvertGrantsAllThreeStatisticsOnly) {
 
     // A second grant after the offer has closed reaches nobody.
     hostReplies("ad_getall");
-    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + GameConst::propAddDamageList[0] + GameConst::propAddDamageList[1]);
+    EXPECT_FLOAT_EQ(gc().bulletDamage, damage + 0.2f + 0.3f);
     EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
 }
 
@@ -99,7 +99,7 @@ TEST_F(PropChoice, ACardCanStillBeTakenWhileTheAdvertRuns) {
     ASSERT_TRUE(click(panel(), "btnGetAll"));
     ASSERT_TRUE(click(panel(), "props/prop0"));
     hostReplies("ad_getall");  // the advert ends after the card was taken
-    EXPECT_FLOAT_EQ(gc().bulletRange, range + GameConst::propAddRangeList[4]);
+    EXPECT_FLOAT_EQ(gc().bulletRange, range + 2.0f) << "a level-4 range book";
     EXPECT_FLOAT_EQ(gc().bulletDamage, damage) << "only the card taken counts";
 }
 
@@ -200,10 +200,10 @@ TEST(PropChoiceConvert, TheFirstEffectFlagDecidesTheKindAndValue) {
         float value;
     };
     const Case cases[] = {
-        {0, 1, 0, 3, BALLSTYPE::BOOK_DAMAGE, GameConst::propAddDamageList[3]},
-        {1, 1, 0, 2, BALLSTYPE::BOOK_DAMAGE, GameConst::propAddDamageList[2]},  // damage counts first
-        {1, 0, 1, 4, BALLSTYPE::BOOK_RATE, GameConst::propAddRateList[4]},
-        {0, 0, 1, 0, BALLSTYPE::BOOK_RANGE, GameConst::propAddRangeList[0]},
+        {0, 1, 0, 3, BALLSTYPE::BOOK_DAMAGE, 1.0f},
+        {1, 1, 0, 2, BALLSTYPE::BOOK_DAMAGE, 0.5f},  // damage counts first
+        {1, 0, 1, 4, BALLSTYPE::BOOK_RATE, 0.1f},
+        {0, 0, 1, 0, BALLSTYPE::BOOK_RANGE, 0.2f},
         {0, 0, 0, 2, BALLSTYPE::BOOK_RATE, 0},  // a weapon row changes nothing
     };
     for (const Case& c : cases) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <climits>
 #include <functional>
+#include <optional>
 
 #include "FoundationTestSupport.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTimeText.h"
 #include "game/foundation/PlayerStorage.h"
 #include "game/foundation/TimeTool.h"
+#include "game/foundation/TimerSpan.h"
 
 using namespace std::chrono_literals;
 using foundation_test::LogCapture;
@@ -80,6 +84,81 @@ TEST_F(PlayerStorageTest, AnImpossibleStoredTitleIsReset) {
     EXPECT_EQ(storage.getTitle(), 7);
 }
 
+TEST_F(PlayerStorageTest, AStoredValueOutsideItsRangeReadsAsTheDefaultWithOneWarning) {
+    PlayerStorage& s = storage;
+    eng::KeyValueStore& kv = store.kv();
+    struct Case {
+        const char* key;
+        std::function<void()> plant;
+        std::function<bool()> readsDefault;
+    };
+    const std::vector<Case> cases{
+        {"PlayerLmd", [&] { kv.SetFloat("PlayerLmd", NAN); }, [&] { return s.getLmd() == 0.7f; }},
+        {"PlayerLmd", [&] { kv.SetFloat("PlayerLmd", INFINITY); }, [&] { return s.getLmd() == 0.7f; }},
+        {"PlayerLmd", [&] { kv.SetFloat("PlayerLmd", -INFINITY); }, [&] { return s.getLmd() == 0.7f; }},
+        {"PlayerLmd", [&] { kv.SetFloat("PlayerLmd", 0.19f); }, [&] { return s.getLmd() == 0.7f; }},
+        {"PlayerLmd", [&] { kv.SetFloat("PlayerLmd", 1.51f); }, [&] { return s.getLmd() == 0.7f; }},
+        {"PlayerCurLevel", [&] { kv.SetInt("PlayerCurLevel", INT_MAX); }, [&] { return s.getCurLevel() == -1; }},
+        {"PlayerCurLevel", [&] { kv.SetInt("PlayerCurLevel", 10); }, [&] { return s.getCurLevel() == -1; }},
+        {"PlayerCurLevel", [&] { kv.SetInt("PlayerCurLevel", -2); }, [&] { return s.getCurLevel() == -1; }},
+        {"PlayerCurLevel", [&] { kv.SetInt("PlayerCurLevel", INT_MIN); }, [&] { return s.getCurLevel() == -1; }},
+        {"PropCount", [&] { kv.SetInt("PropCount", -1); }, [&] { return s.getGongDe() == 0; }},
+        {"PlayerDivineFreeCount", [&] { kv.SetInt("PlayerDivineFreeCount", -3); },
+         [&] { return s.getFreeDivineCount() == 0; }},
+        {"PlayerSound", [&] { kv.SetInt("PlayerSound", 2); }, [&] { return s.getSound(); }},
+        {"PlayerSound", [&] { kv.SetInt("PlayerSound", -1); }, [&] { return s.getSound(); }},
+        {"PlayerAddDesktop", [&] { kv.SetInt("PlayerAddDesktop", 7); }, [&] { return !s.getDesktopState(); }},
+        {"PlayerLevelXiaoYao", [&] { kv.SetString("PlayerLevelXiaoYao", "0,0,-4,0,0,0,0,0,0,0"); },
+         [&] { return s.getBossCount(2) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        kv.DeleteAll();
+        kv.SetInt("MaxTitle", 6);  // another key, which must not be disturbed
+        c.plant();
+        LogCapture log;
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_TRUE(c.readsDefault());
+        ASSERT_EQ(log.count(eng::LogLevel::Warning), 1u) << "once, however often it is read";
+        EXPECT_NE(log.lines[0].text.find(std::string("\"") + c.key + "\""), std::string::npos) << log.lines[0].text;
+        EXPECT_TRUE(kv.HasKey(c.key)) << "the damaged value is kept until the game writes the key";
+        EXPECT_EQ(s.getTitle(), 6);
+    }
+}
+
+TEST_F(PlayerStorageTest, EveryValueTheGameCanWriteReadsBackWithoutAWord) {
+    LogCapture log;
+    struct Case {
+        std::function<void()> write;
+        std::function<bool()> readsBack;
+    };
+    PlayerStorage& s = storage;
+    const std::vector<Case> cases{
+        {[&] { s.setLmd(0.2f); }, [&] { return s.getLmd() == 0.2f; }},
+        {[&] { s.setLmd(1.5f); }, [&] { return s.getLmd() == 1.5f; }},
+        {[&] { s.setCurLevel(9); }, [&] { return s.getCurLevel() == 9; }},
+        {[&] { s.setGongDe(INT_MAX); }, [&] { return s.getGongDe() == INT_MAX; }},
+        {[&] { s.setFreeDivineCount(INT_MAX); }, [&] { return s.getFreeDivineCount() == INT_MAX; }},
+        {[&] { s.setSound(false); }, [&] { return !s.getSound(); }},
+        {[&] { s.setDesktop(); }, [&] { return s.getDesktopState(); }},
+        {[&] { s.setBossCount(9, INT_MAX); }, [&] { return s.getBossCount(9) == INT_MAX; }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        store.kv().DeleteAll();
+        cases[i].write();
+        EXPECT_TRUE(cases[i].readsBack()) << "case " << i;
+    }
+    EXPECT_EQ(log.count(eng::LogLevel::Warning), 0u);
+}
+
+TEST_F(PlayerStorageTest, AFloorWonPastTheLastOrBelowNoneIsOverwrittenByTheNextWin) {
+    store.kv().SetInt("PlayerCurLevel", INT_MAX);
+    LogCapture log;
+    storage.setCurLevel(2);
+    EXPECT_EQ(storage.getCurLevel(), 2);
+    EXPECT_EQ(store.kv().GetInt("PlayerCurLevel", -99), 2);
+}
+
 TEST_F(PlayerStorageTest, SettingsAndCounters) {
     storage.setSound(false);
     EXPECT_EQ(store.kv().GetInt("PlayerSound", -1), 1);
@@ -126,6 +205,7 @@ TEST_F(PlayerStorageTest, AMangledBossCountTextReadsAsZerosAndIsRewrittenWhole) 
         {"", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "0,0,0,0,0,4,0,0,0,0"},
         {"1,1,1,1,1,1,1,1,1,1,1,1", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "1,1,1,1,1,4,1,1,1,1"},
         {" 3,99999999999", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "0,0,0,0,0,4,0,0,0,0"},
+        {"-3,2,0,0,0,0,0,0,0,-2147483648", {0, 2, 0, 0, 0, 0, 0, 0, 0, 0}, "0,2,0,0,0,4,0,0,0,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -151,9 +231,12 @@ TEST_F(PlayerStorageTest, TimeAddedToARunningTimerExtendsItsEnd) {
     EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineAttackTime), 599);
     storage.setDivineSecond(TIMERTYPE::divineAttackTime, 600);
     EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineAttackTime), 1199);
-    const auto end = eng::DateTimeText::parse(store.kv().GetString("PlayerDivineTimeAttack"));
-    ASSERT_TRUE(end);
-    EXPECT_EQ(*end, std::chrono::floor<std::chrono::seconds>(kNow) + 1200s);
+    const auto span = TimerSpan::parse(store.kv().GetString("PlayerDivineTimeAttack"));
+    ASSERT_TRUE(span);
+    EXPECT_EQ(span->end, std::chrono::floor<std::chrono::seconds>(kNow) + 1200s);
+    EXPECT_EQ(span->start, std::chrono::floor<std::chrono::seconds>(kNow)) << "the run began with the first grant";
+    EXPECT_EQ(store.kv().GetString("PlayerDivineTimeAttack"), eng::DateTimeText::format(kNow) + "/" +
+                                                                  eng::DateTimeText::format(kNow + 1200s));
 
     setNow(kNow + 1199s);
     EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineAttackTime), 0) << "under a second left counts as finished";
@@ -216,6 +299,38 @@ TEST_F(PlayerStorageTest, WhatOneLaunchWritesTheNextReads) {
     EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineTime), 499);
 }
 
+TEST(TimerSpanTest, ReadsASpanOrABareEndAndNothingElse) {
+    const time_point t(std::chrono::seconds(1773480413));  // 2026-03-14 09:26:53 UTC
+    struct Case {
+        const char* text;
+        std::optional<std::pair<time_point, time_point>> read;
+    };
+    const std::vector<Case> cases{
+        {"2026-03-14T17:26:53+08:00/2026-03-14T09:36:53Z", std::pair{t, t + 600s}},
+        {"2026-03-14T09:26:53Z/2026-03-14T09:26:53Z", std::pair{t, t}},
+        // As earlier builds stored it: one grant of ten minutes before the end.
+        {"2026-03-14T09:36:53Z", std::pair{t, t + 600s}},
+        {"2026-03-14T09:36:53Z/2026-03-14T09:26:53Z", std::nullopt},  // ends before it began
+        {"2026-03-14T09:26:53Z/", std::nullopt},
+        {"/2026-03-14T09:26:53Z", std::nullopt},
+        {"2026-03-14T09:26:53Z/2026-03-14T09:36:53Z/2026-03-14T09:46:53Z", std::nullopt},
+        {"2026-03-14T09:26:53Z 2026-03-14T09:36:53Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto span = TimerSpan::parse(c.text);
+        ASSERT_EQ(span.has_value(), c.read.has_value());
+        if (!span) continue;
+        EXPECT_EQ(span->start, c.read->first);
+        EXPECT_EQ(span->end, c.read->second);
+        const auto again = TimerSpan::parse(span->format());
+        ASSERT_TRUE(again) << span->format();
+        EXPECT_EQ(again->start, span->start);
+        EXPECT_EQ(again->end, span->end);
+    }
+}
+
 TEST(TimeToolTest, DifferencesBetweenInstants) {
     const TimeTool& tool = TimeTool::Instance();
     const time_point t0(std::chrono::seconds(1000000));
@@ -244,7 +359,8 @@ TEST(TimeToolTest, DifferencesBetweenInstants) {
 TEST(TimeToolTest, CountdownTexts) {
     const std::vector<std::pair<int, const char*>> cases{
         {600, "10:00"}, {59, "00:59"}, {0, "00:00"}, {3725, "01:02:05"}, {3600, "01:00:00"},
-        {3599, "59:59"}, {86460, "01:00"}, {90061, "01:01:01"}, {-5, "00:00"},
+        {3599, "59:59"}, {86460, "24:01:00"}, {90061, "25:01:01"}, {-5, "00:00"},
+        {359999, "99:59:59"}, {2147483647, "596523:14:07"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(TimeTool::Instance().convertNumToTime(seconds), text) << seconds;
 }

@@ -69,12 +69,12 @@ TEST_F(UIPropTest, ALevelTwoDamageBook) {
     EXPECT_EQ(starsShown(), (std::vector<bool>{true, true, true, false, false}));
 }
 
-TEST_F(UIPropTest, AWeaponKeepsTheEffectTextOfTheCardBefore) {
+TEST_F(UIPropTest, AWeaponCardAfterABookSaysTheWeaponAddsNoBonus) {
     binder->bindPropInfo(book("疾风剑诀", 0, 1, 0, 0));
     EXPECT_EQ(info->text(), "增加0.01攻速");
     binder->bindPropInfo(weapon("倚天剑", 4));
     EXPECT_EQ(name->text(), "《倚天剑》");
-    EXPECT_EQ(info->text(), "增加0.01攻速");
+    EXPECT_EQ(info->text(), "无属性加成");
     EXPECT_EQ(icon->sprite, binder->weaponIconList[4]);
 }
 

@@ -2,6 +2,7 @@
 // battle HUD and on the divination screen.
 #include "MenuFixture.h"
 #include "engine/ui/Canvas.h"
+#include "game/battle/GameController.h"
 #include "game/menu/PanelPropDivine.h"
 #include "game/menu/PanelRecord.h"
 #include "game/platform/MiniGameSDK.h"
@@ -122,6 +123,30 @@ TEST_F(HudPanels, ALongEnoughRecordingIsSharedOnce) {
     EXPECT_EQ(text("RecordTipText"), "分享游戏视频");
 }
 
+TEST_F(HudPanels, ARecordingRestartedSoonAfterARefusedOneCountsOneSecondASecond) {
+    RecordingSpy& spy = spyOnPlatform();
+    buildAlone();
+    step();
+    click("BtnRecord");
+    run(0.3f);
+    click("BtnRecord");  // refused
+    ASSERT_EQ(text("RecordText"), "重新录制");
+    run(0.3f);
+    click("BtnRecord");  // the refused one's counter is still in its one-second wait
+    run(4.1f);
+    EXPECT_EQ(text("RecordText"), "5秒");
+    run(10);
+    EXPECT_EQ(text("RecordText"), "15秒");
+    PanelRecord* record = component<PanelRecord>("PanelRecord");
+    EXPECT_EQ(record->recordTime, 15);
+    run(float(PanelRecord::longestRecording) - 15 - 1);
+    EXPECT_EQ(spy.stops, 0) << "the longest recording is not cut short";
+    EXPECT_TRUE(record->ifRecording);
+    run(1.1f);
+    EXPECT_EQ(spy.stops, 1);
+    EXPECT_EQ(text("RecordText"), "分享视频");
+}
+
 TEST_F(HudPanels, TheLongestRecordingEndsByItself) {
     RecordingSpy& spy = spyOnPlatform();
     buildAlone();
@@ -133,6 +158,80 @@ TEST_F(HudPanels, TheLongestRecordingEndsByItself) {
     EXPECT_FALSE(record->ifRecording);
     EXPECT_TRUE(record->ifRecordSuccessed);
     EXPECT_EQ(text("RecordText"), "分享视频");
+}
+
+class SteerLesson : public MenuScenes {
+protected:
+    // A battle from its start: the hint is up once the scene has begun.
+    void battle() {
+        start("GameScene");
+        run(0.5f);
+    }
+    void press(float x) {
+        world->input().queue(eng::Input::EventKind::Down, eng::Vec2(x, 1500));
+        step();
+    }
+    void moveTo(float x) {
+        world->input().queue(eng::Input::EventKind::Move, eng::Vec2(x, 1500));
+        step();
+    }
+    void lift(float x) {
+        world->input().queue(eng::Input::EventKind::Up, eng::Vec2(x, 1500));
+        step();
+    }
+};
+
+TEST_F(SteerLesson, TheFirstBattleShowsHowToSteerUntilTheFirstDrag) {
+    battle();
+    ASSERT_TRUE(active("UIGame/SteerHint/plHint/imgHand"));
+    EXPECT_EQ(text("SteerHint/plHint/txtSteerHint"), "按住拖动，左右移动");
+    const float handX = find("imgHand")->transform().localPosition().x;
+    run(0.5f);
+    EXPECT_NE(find("imgHand")->transform().localPosition().x, handX) << "the hand drags left and right";
+
+    // A press that does not move, or moves less than a drag, teaches nothing.
+    press(540);
+    moveTo(550);
+    lift(550);
+    EXPECT_TRUE(active("SteerHint/plHint"));
+    EXPECT_EQ(storage().getSteerLessons(), 0);
+
+    press(540);
+    moveTo(600);
+    step();
+    EXPECT_FALSE(active("SteerHint"));
+    EXPECT_EQ(storage().getSteerLessons(), 1);
+}
+
+TEST_F(SteerLesson, OnlyThePlayersFirstBattlesShowIt) {
+    for (int lesson = 0; lesson < 3; ++lesson) {
+        battle();
+        ASSERT_TRUE(active("SteerHint/plHint")) << "battle " << lesson + 1;
+        press(540);
+        moveTo(400);
+        lift(400);
+    }
+    EXPECT_EQ(storage().getSteerLessons(), 3);
+    battle();
+    EXPECT_FALSE(active("SteerHint"));
+    press(540);
+    moveTo(400);
+    EXPECT_EQ(storage().getSteerLessons(), 3);
+}
+
+TEST_F(SteerLesson, TheHintIsAwayWhileARunIsPaused) {
+    battle();
+    GameController::instance()->gameState = GAMESTATE::PAUSE;
+    step();
+    EXPECT_FALSE(active("SteerHint/plHint"));
+    // A drag over a panel is not a lesson.
+    press(540);
+    moveTo(800);
+    lift(800);
+    EXPECT_EQ(storage().getSteerLessons(), 0);
+    GameController::instance()->gameState = GAMESTATE::BEGIN;
+    step();
+    EXPECT_TRUE(active("SteerHint/plHint"));
 }
 
 }  // namespace

@@ -121,5 +121,33 @@ TEST_F(Chest, AGrantWithoutAnOpenOfferChangesNothing) {
     EXPECT_TRUE(ui->passPropEntity.empty());
 }
 
+TEST_F(Chest, AWeaponOfferedAfterABookSaysWhatItGivesAndItsSlotShowsTheWeapon) {
+    click("btnOpen");
+    openUntilOffer();
+    ASSERT_TRUE(ui->propEntity.has_value());
+    // Re-rolls until a book is on the card, then until a weapon follows it.
+    const auto reRollUntil = [&](int wantedType) {
+        for (int i = 0; i < 200 && ui->propEntity->propType != wantedType; ++i) {
+            click("btnPropChange");
+            hostReply("ad_change");
+            step();
+            run(2 * MainUI::stepSeconds + 0.1f);
+        }
+        ASSERT_EQ(ui->propEntity->propType, wantedType);
+    };
+    reRollUntil(1);
+    ASSERT_NE(text("prop/txtInfo"), "无属性加成");
+    reRollUntil(0);
+    const PropEntity sword = *ui->propEntity;
+    EXPECT_EQ(text("prop/txtName"), "《" + sword.propName + "》");
+    EXPECT_EQ(text("prop/txtInfo"), "无属性加成") << "not the line of the book before it";
+
+    takeOffer();
+    ASSERT_EQ(ui->passPropEntity.size(), 1u);
+    EXPECT_EQ(component<eng::Image>("bgMyProp0/iconProp")->sprite, ui->weaponIconList[size_t(sword.propLevel)]);
+    EXPECT_NE(component<eng::Image>("bgMyProp0/iconProp")->sprite, ui->bookIconList[size_t(sword.propLevel)]);
+    EXPECT_EQ(text("bgMyProp0/txtPropInfo"), "无属性加成");
+}
+
 }  // namespace
 }  // namespace menu_test

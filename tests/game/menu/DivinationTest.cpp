@@ -63,6 +63,24 @@ TEST_F(Divination, FreeLotsAreSpentFirstAndLeaveTheCooldownAlone) {
     EXPECT_LE(storage().getDivineSecond(TIMERTYPE::divineTime), 0);
 }
 
+// The two ways to a draw without an advert meet here: free lots come first even while the
+// cooldown runs, and the cooldown runs on untouched.
+TEST_F(Divination, WhileTheCooldownRunsAFreeLotStillComesBeforeTheAdvert) {
+    storage().setDivineSecond(TIMERTYPE::divineTime, 300);
+    storage().setFreeDivineCount(2);
+    openDivination();
+    EXPECT_EQ(PanelChouQian::instance->state, DIVINESTATE::FREE);
+    EXPECT_EQ(text("txtBtnQiuQIan"), "免费求签 x2");
+    EXPECT_FALSE(active("imgAdIcon"));
+
+    click("btnChouQian");
+    run(1);
+    EXPECT_EQ(sent("ad_divine"), 0) << "a free lot was there to pay";
+    EXPECT_TRUE(panel().drawing());
+    EXPECT_EQ(storage().getFreeDivineCount(), 1);
+    EXPECT_NEAR(storage().getDivineSecond(TIMERTYPE::divineTime), 299, 1) << "the cooldown runs on";
+}
+
 TEST_F(Divination, AFreeDrawStartsTheCooldownAndThenAdvertsPay) {
     onlyLot(1, 3);
     openDivination();
@@ -128,6 +146,33 @@ TEST_F(Divination, GoodLotsStartTheirBlessingAndStackWhenDrawnAgain) {
         }
         advanceClock(1300);
     }
+}
+
+TEST_F(Divination, AGoodLotShowsItsBlessingOnTheScreenWithTheResult) {
+    openDivination();
+    onlyLot(1, 0);
+    EXPECT_FALSE(active("PanelPropDivine1/txtShengyu"));
+    EXPECT_EQ(text("PanelPropDivine1/txtCount"), "");
+    drawToResult();
+    EXPECT_TRUE(active("PanelPropDivine1/txtShengyu"));
+    EXPECT_EQ(text("PanelPropDivine1/txtCount"), "09:59");
+    run(1);
+    EXPECT_EQ(text("PanelPropDivine1/txtCount"), "09:58") << "one count, a second a second";
+    click("btnOK");
+    step();
+    run(2);
+    EXPECT_EQ(text("PanelPropDivine1/txtCount"), "09:56");
+    EXPECT_EQ(text("PanelPropDivine0/txtCount"), "") << "the other blessings are not running";
+}
+
+TEST_F(Divination, ALotDrawnIsThePlayersEvenIfTheGameIsClosedOnTheResultCard) {
+    storage().setFreeDivineCount(1);
+    openDivination();
+    onlyLot(0, 0);
+    drawToResult();
+    world.reset();  // the game is closed before OK
+    EXPECT_EQ(storage().getFreeDivineCount(), 0);
+    EXPECT_EQ(storage().getDivineSecond(TIMERTYPE::divineGdTime), 600);
 }
 
 TEST_F(Divination, TheCountdownRunsOutIntoAFreeDraw) {

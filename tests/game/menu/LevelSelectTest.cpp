@@ -68,7 +68,9 @@ TEST_F(LevelSelect, WonFloorsReplayTheNextFightsAndLaterOnesAreLocked) {
         EXPECT_EQ(level().levelIndex, r.floor);
         EXPECT_EQ(text("txtCengShu"), "第" + GameConst::getCNNumber(r.floor) + "层");
         EXPECT_EQ(active("PanelLevel/btnStart"), r.caption != nullptr);
-        if (r.caption) EXPECT_EQ(text("PanelLevel/btnStart/Text"), r.caption);
+        if (r.caption) {
+            EXPECT_EQ(text("PanelLevel/btnStart/Text"), r.caption);
+        }
         EXPECT_TRUE(badgeIs(r.badge));
         EXPECT_EQ(status(), r.caption ? beaten(storage().getBossCount(r.floor), r.floor) : "先完成上一关卡");
         EXPECT_EQ(matching("cjLevel/boss").size(), 1u) << "one boss model on the stage at a time";

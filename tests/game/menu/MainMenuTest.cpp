@@ -43,7 +43,7 @@ TEST_F(MainMenu, TheGreyedStartHoldsItsPlaceUntilAPropIsTaken) {
     step();
     EXPECT_FALSE(active("PanelLevel")) << "no way into battle with an empty hand";
     EXPECT_TRUE(active("MainUI"));
-    EXPECT_EQ(toasts(), std::vector<std::string>{MainUI::lockedStartTip});
+    EXPECT_EQ(toasts(), std::vector<std::string>{"先打开宝箱获得一件宝物"});
 
     click("btnOpen");
     run(MainUI::overlayFadeSeconds + MainUI::stepSeconds * 2 + 0.2f);
@@ -53,6 +53,18 @@ TEST_F(MainMenu, TheGreyedStartHoldsItsPlaceUntilAPropIsTaken) {
     EXPECT_TRUE(active("MainUI/btnStart"));
     // Both stand in the same place, so the screen keeps its shape.
     EXPECT_EQ(find("MainUI/startLocked")->transform().localPosition(), find("MainUI/btnStart")->transform().localPosition());
+}
+
+// A toast is read, then gone: three seconds on the screen, whatever else happens meanwhile.
+TEST_F(MainMenu, AToastStaysThreeSecondsThenGoes) {
+    start("main");
+    click("MainUI/startLocked");
+    step();
+    ASSERT_EQ(toasts().size(), 1u);
+    run(2.9f);
+    EXPECT_EQ(toasts().size(), 1u) << "still there just before its three seconds";
+    run(0.2f);
+    EXPECT_TRUE(toasts().empty()) << "gone just after them";
 }
 
 TEST_F(MainMenu, TheDivinationButtonCountsTheCooldownDown) {

@@ -29,6 +29,47 @@ TEST_F(SceneFlow, TheLoadingScreenMovesToTheMenuAfterFourSeconds) {
     EXPECT_TRUE(active("MainUI"));
 }
 
+TEST_F(SceneFlow, TheLoadingBarFollowsWhatIsLoaded) {
+    start("start");
+    LoadingScene* loading = component<LoadingScene>("LoadingScene");
+    const size_t steps = loading->loadSteps.size();
+    ASSERT_GE(steps, 2u);
+    EXPECT_FLOAT_EQ(component<eng::Image>("barProgress")->fillAmount(), 0.0f) << "nothing loaded yet";
+    EXPECT_TRUE(active("barProgress"));
+    step();
+    EXPECT_FLOAT_EQ(component<eng::Image>("barProgress")->fillAmount(), 1.0f / float(steps)) << "a step a frame";
+    EXPECT_EQ(text("txtProgress"), "正在加载游戏");
+    EXPECT_FALSE(loading->loaded());
+    step(int(steps));
+    EXPECT_TRUE(loading->loaded());
+    EXPECT_FLOAT_EQ(component<eng::Image>("barProgress")->fillAmount(), 1.0f);
+    EXPECT_EQ(text("txtProgress"), "加载完成");
+    EXPECT_FALSE(DataManager::Instance().levelsList.empty()) << "the tables are among what it loads";
+}
+
+TEST_F(SceneFlow, WithNothingToLoadTheScreenShowsNoBar) {
+    ASSERT_TRUE(world->LoadSceneNow("start"));
+    component<LoadingScene>("LoadingScene")->loadSteps.clear();
+    step();
+    EXPECT_FALSE(active("barProgress"));
+    EXPECT_FALSE(active("bgProgress/track"));
+    EXPECT_EQ(text("txtProgress"), "正在加载游戏");
+    run(4.1f);
+    EXPECT_EQ(world->activeSceneName(), "main");
+}
+
+TEST_F(SceneFlow, ALoadLongerThanFourSecondsIsWaitedFor) {
+    ASSERT_TRUE(world->LoadSceneNow("start"));
+    LoadingScene* loading = component<LoadingScene>("LoadingScene");
+    loading->loadSteps.assign(300, [] {});  // five seconds at a step a frame
+    step();
+    run(4.5f);
+    EXPECT_EQ(world->activeSceneName(), "start");
+    EXPECT_LT(component<eng::Image>("barProgress")->fillAmount(), 1.0f);
+    run(0.7f);
+    EXPECT_EQ(world->activeSceneName(), "main");
+}
+
 TEST_F(SceneFlow, TheStartButtonEntersOnlyAfterASuccessfulLoad) {
     start("start");
     LoadingScene* loading = component<LoadingScene>("LoadingScene");

@@ -1,6 +1,8 @@
 // The three-card chest: the middle card is picked to begin with, a click moves the pick, and
 // both ways out carry their props into the battle.
 #include "MenuFixture.h"
+#include "engine/core/Random.h"
+#include "game/foundation/GameConst.h"
 #include "game/foundation/PassData.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/PanelOpenBaoxiang.h"
@@ -30,6 +32,7 @@ TEST_F(ThreeCardChest, TheCardsShowAfterTheChestOpens) {
     EXPECT_FALSE(active("plProps"));
     run(panel->showPropsDelay + PanelOpenBaoxiang::revealSeconds + 0.05f);
     ASSERT_TRUE(active("plProps"));
+    const float cardX[] = {-270, 0, 270};
     for (int i = 0; i < 3; ++i) {
         const PropEntity& p = panel->dataPropEntity[size_t(i)];
         const std::string card = "props/prop" + std::to_string(i);
@@ -39,11 +42,33 @@ TEST_F(ThreeCardChest, TheCardsShowAfterTheChestOpens) {
         int stars = 0;
         for (eng::GameObject* s : find(card + "/plStars")->transform().children()) stars += s->name().rfind("star", 0) == 0;
         EXPECT_EQ(stars, p.propLevel + 1);
-        EXPECT_FLOAT_EQ(find(card)->transform().localPosition().x, float(i - 1) * PanelOpenBaoxiang::cardSpacing);
+        EXPECT_FLOAT_EQ(find(card)->transform().localPosition().x, cardX[i]);
     }
     // The button and the timer lead to one deal.
     panel->openBaoXiang();
     EXPECT_EQ(find("props")->transform().childCount(), 4);
+}
+
+// The chest holds no draw of its own: its three cards are three draws of the prop draw every
+// other prop comes from, in order, so a change to that draw reaches the chest too.
+TEST_F(MenuScenes, TheThreeCardChestDealsThreeOfTheGamesPropDraws) {
+    for (std::uint64_t seed : {3u, 11u, 2024u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        start("main");
+        click("btnBaoXiang");
+        step();
+        const PanelOpenBaoxiang* chest = component<PanelOpenBaoxiang>("PanelOpenBaoxiang");
+        eng::Random::seed(seed);
+        click("openBaoXiang");
+        ASSERT_EQ(chest->dataPropEntity.size(), 3u);
+        eng::Random::seed(seed);
+        for (const PropEntity& dealt : chest->dataPropEntity) {
+            const PropEntity drawn = GameConst::getPropRandom();
+            EXPECT_EQ(dealt.propId, drawn.propId);
+            EXPECT_EQ(dealt.propLevel, drawn.propLevel);
+            EXPECT_EQ(dealt.propModel, drawn.propLevel);
+        }
+    }
 }
 
 TEST_F(ThreeCardChest, StartingWithoutAClickCarriesTheMiddleCard) {

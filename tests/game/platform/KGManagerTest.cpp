@@ -60,6 +60,9 @@ protected:
         requests = server.requests();
     }
 
+    // What the game falls back to when the service cannot be reached, spelled out: a wrong text
+    // in the game's own defaults must not pass by being compared with itself.
+    static KGResult fallback() { return {"0", "1.30", "30,100", "1", "0", "60.30.1.5", "50", "", "", "1"}; }
     static KGResult served() {
         return {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10"};
     }
@@ -97,11 +100,11 @@ TEST_F(AdvertControl, RepliesAndFailures) {
     KGResult partial;  // members the reply left out stay empty
     partial.p1 = "only";
     const std::vector<Row> rows = {
-        {"code 0", 200, reply(0), KGResult::defaults(), served(), false},
-        {"code 1 after a failure", 200, reply(1), KGResult::defaults(), KGResult::defaults(), false},
+        {"code 0", 200, reply(0), fallback(), served(), false},
+        {"code 1 after a failure", 200, reply(1), fallback(), fallback(), false},
         {"code 1 before any success", 200, reply(1), std::nullopt, std::nullopt, false},
-        {"HTTP 500", 500, reply(0), earlier, KGResult::defaults(), false},
-        {"connection refused", 0, "", earlier, KGResult::defaults(), false},
+        {"HTTP 500", 500, reply(0), earlier, fallback(), false},
+        {"connection refused", 0, "", earlier, fallback(), false},
         {"not JSON", 200, "<html>busy</html>", earlier, earlier, true},
         {"cut JSON", 200, reply(0).substr(0, 40), earlier, earlier, true},
         {"code of the wrong type", 200, R"({"code":"0","data":{"p1":"x"}})", earlier, earlier, true},
@@ -120,7 +123,9 @@ TEST_F(AdvertControl, RepliesAndFailures) {
             fetchReply(r.status, r.body);
         EXPECT_EQ(kg().kgResult, r.after);
         EXPECT_EQ(!warnings.empty(), r.warned);
-        if (r.warned && !warnings.empty()) EXPECT_NE(warnings[0].find("advert-control configuration"), std::string::npos);
+        if (r.warned && !warnings.empty()) {
+            EXPECT_NE(warnings[0].find("advert-control configuration"), std::string::npos);
+        }
     }
 }
 
@@ -145,7 +150,7 @@ TEST_F(AdvertControl, UnusableSettingsAreNamedAndTheDefaultsApply) {
         kg().kgResult.reset();
         warnings.clear();
         fetch(r.host);
-        EXPECT_EQ(kg().kgResult, KGResult::defaults());
+        EXPECT_EQ(kg().kgResult, fallback());
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(r.named), std::string::npos) << warnings[0];
     }

@@ -55,16 +55,22 @@ TEST_F(SimulatedHostTest, AdvertRequestsAreAnsweredAsTheModeSays) {
     }
 }
 
-TEST_F(SimulatedHostTest, OtherMessagesAreOnlyLogged) {
+// Pages are logged as well as shown by a stand-in; the display notices every result screen
+// sends would only fill a newcomer's terminal.
+TEST_F(SimulatedHostTest, PageRequestsAreLoggedAndDisplayNoticesPassSilently) {
     for (HostAnswer mode : {HostAnswer::overlay, HostAnswer::success}) {
         use(mode);
         EventTally events;
         LogLines log;
-        bridge->sendMsg("show_result");
-        bridge->sendMsg("privacy");
+        for (const char* key : {"show_result", "show_prop", "show_adicon", "hide_adicon", "privacy", "agreement",
+                                "moregame"})
+            bridge->sendMsg(key);
         run(4);
-        EXPECT_TRUE(log.has("host: show_result"));
         EXPECT_TRUE(log.has("host: privacy"));
+        EXPECT_TRUE(log.has("host: agreement"));
+        EXPECT_TRUE(log.has("host: moregame"));
+        EXPECT_FALSE(log.has("show_")) << "display notices are not logged";
+        EXPECT_FALSE(log.has("hide_")) << "display notices are not logged";
         EXPECT_EQ(events.total(), 0);
         EXPECT_EQ(overlay(), nullptr);
     }

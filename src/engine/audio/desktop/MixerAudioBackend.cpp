@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,27 @@ namespace {
 constexpr int kFirstChannels = 8;  // the game's five, and room for a few more
 
 int mixerVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// ALSA prints a line to stderr for every step of a failed device lookup, nine on a machine
+// without a sound card, while SDL only needs the error it returns: the one warning that the game
+// plays silently says it all. SDL loads the library itself, so it is loaded here first (the same
+// copy) and kept loaded with its printer turned off.
+void printNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaPrinter() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;
+        using SetPrinter = int (*)(decltype(&printNothing));
+        if (auto set = reinterpret_cast<SetPrinter>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&printNothing);
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& whyNot) {
+    silenceAlsaPrinter();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         whyNot = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;

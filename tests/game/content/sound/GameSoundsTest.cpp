@@ -166,7 +166,7 @@ TEST(GameSounds, EveryEffectsLengthIsKnownWithoutMakingIt) {
         EXPECT_EQ(knownFrameCount(name), made->frameCount())
             << "{\"" << name << "\", " << made->frameCount() << "} in the table of GameSounds.cpp";
     }
-    for (const std::string& tune : {GameConst::AU_BGM_MAIN, GameConst::AU_BGM_GAME})
+    for (const char* tune : {GameConst::AU_BGM_MAIN, GameConst::AU_BGM_GAME})
         EXPECT_EQ(knownFrameCount(tune), 0u) << "a tune is made when its place in the loop is asked";
     EXPECT_EQ(knownFrameCount("hit6"), 0u);
 }

@@ -24,6 +24,17 @@ bool realDriver(const char* name) {
         if (std::strcmp(name, fake) == 0) return false;
     return true;
 }
+
+// Wayland's client library prints an error line of its own when it has no runtime folder to
+// find a compositor in, and without one there is no Wayland display to find: SDL is then asked
+// for the other real drivers only, unless the user named a driver.
+void skipUnreachableWayland() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || (socket && socket[0] == '/')) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
 }  // namespace
 
 Window::Window() = default;
@@ -33,6 +44,7 @@ Window::~Window() { close(); }
 bool Window::displayAvailable() {
     static int cached = -1;
     if (cached >= 0) return cached == 1;
+    skipUnreachableWayland();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
     } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -53,6 +65,7 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     if (native_) close();
     // The Android back key arrives as a key instead of ending the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    skipUnreachableWayland();
     // SDL falls back to drivers that draw nowhere; a window there would show nothing. An X
     // server busy with other clients can refuse one for a moment, so with a display named,
     // try a few times before giving up.
@@ -192,8 +205,8 @@ void Window::setVsync(bool on) {
     if (!native_ || !native_->context) return;
     // Adaptive sync first where asked for; a driver without it gets plain vsync.
     if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
-    // Virtual displays often cannot sync; the run loop paces itself anyway.
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) Debug::Log(std::string("vsync: ") + SDL_GetError());
+    // Virtual displays often cannot sync, which is nothing to report: the run loop paces itself.
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void Window::drawableSize(int& w, int& h) const {
