@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/render/TextRaster.h"
@@ -235,9 +237,11 @@ TEST_F(TrueTypeRasterTest, EmptyTextIsAClearPixel) {
 }
 
 TEST(TrueTypeRasterFiles, AFileItCannotUseIsRefusedWithItsName) {
-    const fs::path dir = fs::temp_directory_path() / "gongde_truetype_files";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of this run's own: suites run side by side (the sanitizer build's, another
+    // clone's) must not remove each other's files.
+    std::string pattern = (fs::temp_directory_path() / "gongde-truetype-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     std::string head;
     if (std::ifstream in{kWqy, std::ios::binary}) head.assign(std::istreambuf_iterator<char>(in), {});
     struct Case {
