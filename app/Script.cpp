@@ -169,13 +169,17 @@ const std::vector<CommandRow>& commandTable() {
 Script::Parsed Script::parse(std::string_view text, const std::string& fileName) {
     Script script;
     script.fileName = fileName;
+    // Windows editors save with a byte-order mark and CR LF, old Mac ones with a bare CR.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     while (!text.empty()) {
-        const size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        const size_t end = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, end);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         size_t start = 0;
         while (start < line.size() && isBlank(line[start])) ++start;
         line.remove_prefix(start);

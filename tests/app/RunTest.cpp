@@ -415,6 +415,33 @@ TEST_F(DataCheckRun, ABrokenTableIsNamedWithItsRowAndFieldAndFails) {
     EXPECT_NE(r.out.rfind("ok", 0), 0u) << r.out;
 }
 
+TEST_F(DataCheckRun, AMisspeltFieldOfAFloorIsNamedAsUnknown) {
+    const fs::path data = copyOfData();
+    const fs::path floor = data / "levels" / "level5.json";
+    std::string text = readFile(floor);
+    const size_t at = text.find("\"bossPropNum\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "\"bossPropNun\"");
+    std::ofstream(floor, std::ios::binary | std::ios::trunc) << text;
+
+    const RunResult r = run({"--check-data", data.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, floor.string() +
+                         ": levelList[0].bossPropNun: unknown field, not one of bossId, bossName, bossLevel, "
+                         "bossModel, bossPropNum\n");
+}
+
+TEST_F(DataCheckRun, AFolderAsTheSaveIsNamedWithWhy) {
+    const fs::path folder = dir_ / "a-folder";
+    fs::create_directory(folder);
+    const RunResult r = run({"--headless", "--save", folder.string(), "--frames", "1"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE((r.out + r.err).find("cannot open save store " + folder.string() +
+                                   ": it is a folder, not a file; nothing will be saved"),
+              std::string::npos)
+        << r.out << r.err;
+}
+
 TEST_F(DataCheckRun, AFifoInPlaceOfATableOrTheScriptEndsTheRunWithOneLine) {
     const fs::path data = copyOfData();
     const fs::path table = data / "divine.json", fifo = dir_ / "script.fifo";

@@ -97,6 +97,46 @@ TEST(ScriptParse, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
     EXPECT_EQ(p.script->where(cmds[1]), "s.txt:6: ");
 }
 
+TEST(ScriptParse, ByteOrderMarkAndEveryLineEndReadAsText) {
+    const struct {
+        const char* what;
+        std::string_view text;
+    } cases[] = {
+        {"LF", "wait 1\nexpect-text txtA 功德\n\nquit\n"},
+        {"byte-order mark", "\xEF\xBB\xBFwait 1\nexpect-text txtA 功德\n\nquit\n"},
+        {"CR LF", "wait 1\r\nexpect-text txtA 功德\r\n\r\nquit\r\n"},
+        {"byte-order mark and CR LF", "\xEF\xBB\xBFwait 1\r\nexpect-text txtA 功德\r\n\r\nquit"},
+        {"bare CR", "wait 1\rexpect-text txtA 功德\r\rquit\r"},
+    };
+    for (const auto& c : cases) {
+        const Script::Parsed p = Script::parse(c.text, "s.txt");
+        ASSERT_TRUE(p.script) << c.what << ": " << p.error;
+        const auto& cmds = p.script->commands;
+        ASSERT_EQ(cmds.size(), 3u) << c.what;
+        EXPECT_EQ(cmds[0].kind, Kind::Wait) << c.what;
+        EXPECT_EQ(cmds[0].line, 1) << c.what;
+        EXPECT_EQ(cmds[1].expected, "功德") << c.what;
+        EXPECT_EQ(cmds[1].line, 2) << c.what;
+        EXPECT_EQ(cmds[2].kind, Kind::Quit) << c.what;
+        EXPECT_EQ(cmds[2].line, 4) << c.what;
+    }
+    const struct {
+        std::string_view text;
+        const char* error;
+    } bad[] = {
+        {"\xEF\xBB\xBFjump 3\r\n", "s.txt:1: unknown command 'jump'"},
+        {"wait 1\r\n\r\nfly\r\n", "s.txt:3: unknown command 'fly'"},
+        {"wait 1\rwait x\r", "s.txt:2: wait SECONDS must be a number of 0 or more, not 'x'"},
+        // Only the first bytes of the file can be a byte-order mark.
+        {"wait 1\n\xEF\xBB\xBFquit\n", "s.txt:2: unknown command '\xEF\xBB\xBFquit'"},
+    };
+    for (const auto& b : bad) {
+        const Script::Parsed p = Script::parse(b.text, "s.txt");
+        EXPECT_FALSE(p.script) << b.error;
+        EXPECT_EQ(p.error, b.error);
+    }
+}
+
 TEST(ScriptParse, EmptyScriptHasNoCommands) {
     const Script::Parsed p = Script::parse("", "s.txt");
     ASSERT_TRUE(p.script);

@@ -297,7 +297,7 @@ TEST_F(TableDamage, AMissingCutOrGarbledFileGivesOneLineNamingIt) {
             {good.substr(0, good.size() / 2) + '\xff' + good.substr(good.size() / 2), "invalid JSON: "},
             {good.substr(0, good.size() / 3) + std::string(1, '\0') + good.substr(good.size() / 3), "invalid JSON: "},
             {good + "{}", "invalid JSON: "},
-            {"{\"" + t.list + "\": [1e400]}", "invalid JSON: "},
+            {"{\"" + t.list + "\": [1e400]}", t.list + "[0]: 1e400 is beyond the range of a number"},
             {"{\"" + t.list + "\": 7}", "top level: "},
         };
         broken.back().second = t.list + ": expected a list, got number";

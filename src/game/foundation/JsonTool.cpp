@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/TextResources.h"
@@ -35,6 +36,62 @@ bool nestedTooDeep(const std::string& text) {
     }
     return false;
 }
+
+// Follows where the parser is, so that a number it cannot hold is named by its field:
+// "levelsList[0].levelDifficulty", not a byte offset.
+class PathTracker : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::string path;   // where the overflow is, once found
+    std::string token;  // the number as the file spells it
+    bool overflow = false;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& k) override {
+        if (!frames_.empty()) frames_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::json::exception& e) override {
+        // 406: a number beyond a double's range.
+        overflow = e.id == 406;
+        // A number of a thousand digits is named by its start.
+        token = lastToken.size() > 40 ? lastToken.substr(0, 37) + "..." : lastToken;
+        for (const Frame& f : frames_) {
+            if (f.array) path += "[" + std::to_string(f.count) + "]";
+            else path += (path.empty() ? "" : ".") + JsonRecordReader::printable(f.key);
+        }
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t count = 0;  // values done in a list: the index of the one being read
+        std::string key;
+    };
+    bool value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+        return true;
+    }
+    bool open(bool array) {
+        frames_.push_back({array, 0, {}});
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return value();
+    }
+    std::vector<Frame> frames_;
+};
 
 }  // namespace
 
@@ -84,6 +141,13 @@ std::optional<nlohmann::json> JsonTool::parseJson(const std::string& text, const
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
+        if (e.id == 406) {
+            PathTracker tracker;
+            nlohmann::json::sax_parse(text, &tracker);
+            if (tracker.overflow)
+                return fail((tracker.path.empty() ? std::string("top level") : tracker.path) + ": " + tracker.token +
+                            " is beyond the range of a number");
+        }
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " tag.
         if (!what.empty() && what.front() == '[') {

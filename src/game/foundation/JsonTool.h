@@ -28,13 +28,14 @@ public:
         return T{};
     }
 
-    // The record, or nullopt with the failure in error (nothing reported).
+    // The record, or nullopt with the failure in error (nothing reported). A key the record does
+    // not name is a failure: in a table it is a misspelling that would leave its field at the default.
     template <class T>
     std::optional<T> TryLoadData(const std::string& fileName, DataError* error) {
         std::string fileLabel;
         std::optional<std::string> text = readResource(fileName, &fileLabel, error);
         if (!text) return std::nullopt;
-        return parseRecord<T>(*text, fileLabel, error);
+        return parseRecord<T>(*text, fileLabel, error, true);
     }
 
     template <class T>
@@ -52,12 +53,15 @@ public:
     }
 
     // sourceLabel names the text in the error ("data/prop.json", "advert configuration").
+    // Our own tables name only fields the game reads (refuseUnknownKeys); a service's reply may
+    // carry more than we use.
     template <class T>
-    static std::optional<T> parseRecord(const std::string& text, const std::string& sourceLabel, DataError* error) {
+    static std::optional<T> parseRecord(const std::string& text, const std::string& sourceLabel, DataError* error,
+                                        bool refuseUnknownKeys = false) {
         std::optional<nlohmann::json> json = parseJson(text, sourceLabel, error);
         if (!json) return std::nullopt;
         T record{};
-        if (std::optional<std::string> problem = JsonRecordReader::read(*json, record)) {
+        if (std::optional<std::string> problem = JsonRecordReader::read(*json, record, refuseUnknownKeys)) {
             if (error) error->message = sourceLabel + ": " + *problem;
             return std::nullopt;
         }

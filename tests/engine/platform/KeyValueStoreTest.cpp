@@ -517,6 +517,7 @@ TEST(KeyValueStoreWriteFailure, ASpecialFileAsTheSaveIsRefusedWithoutWaitingOnIt
     } cases[] = {
         {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
         {"zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "a character device"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

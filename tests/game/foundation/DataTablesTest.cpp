@@ -48,6 +48,16 @@ public:
         edit(j);
         writeText(file, j.dump(2));
     }
+    // Puts raw text where edit left the string "@raw@": numbers nlohmann::json cannot hold.
+    void editJsonRaw(const std::string& file, const std::function<void(nlohmann::json&)>& edit,
+                     const std::string& raw) const {
+        editJson(file, edit);
+        std::ifstream in(path(file), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find("\"@raw@\"");
+        ASSERT_NE(at, std::string::npos);
+        writeText(file, text.replace(at, 7, raw));
+    }
 
     TempDir dir;
     std::string previousDir;
@@ -212,6 +222,43 @@ TEST_F(DataTablesTest, ABrokenTableIsReportedOnceAndNothingIsHalfLoaded) {
         {"lot with an unknown blessing", "divine.json",
          [](DataTablesTest& t) { t.editJson("divine.json", [](J& j) { j["divineList"][0]["divineModel"] = 3; }); },
          "divineList[0].divineModel: 3 is outside 0..2"},
+        {"a number beyond a double", "levels.json",
+         [](DataTablesTest& t) {
+             t.editJsonRaw("levels.json", [](J& j) { j["levelsList"][4]["levelDifficulty"] = "@raw@"; }, "1e999");
+         },
+         "levelsList[4].levelDifficulty: 1e999 is beyond the range of a number"},
+        {"a number beyond a double, below zero", "divine.json",
+         [](DataTablesTest& t) {
+             t.editJsonRaw("divine.json", [](J& j) { j["divineList"][3]["divineTime"] = "@raw@"; }, "-1e999");
+         },
+         "divineList[3].divineTime: -1e999 is beyond the range of a number"},
+        {"a number beyond a float", "levels.json",
+         [](DataTablesTest& t) { t.editJson("levels.json", [](J& j) { j["levelsList"][1]["levelDifficulty"] = 1e300; }); },
+         "levelsList[1].levelDifficulty: a number too large for a float"},
+        {"a 30-digit integer", "rank.json",
+         [](DataTablesTest& t) {
+             t.editJsonRaw("rank.json", [](J& j) { j["rankList"][2]["rankCount"] = "@raw@"; },
+                           "123456789012345678901234567890");
+         },
+         "rankList[2].rankCount: a whole number too large for an integer"},
+        {"a 30-digit integer below zero", "title.json",
+         [](DataTablesTest& t) {
+             t.editJsonRaw("title.json", [](J& j) { j["titleList"][1]["titleExp"] = "@raw@"; },
+                           "-123456789012345678901234567890");
+         },
+         "titleList[1].titleExp: a whole number too small for an integer"},
+        {"a misspelt field", "divine.json",
+         [](DataTablesTest& t) {
+             t.editJson("divine.json", [](J& j) {
+                 j["divineList"][2].erase("divineWorth");
+                 j["divineList"][2]["divineWorht"] = 1;
+             });
+         },
+         "divineList[2].divineWorht: unknown field, not one of divineId, divineName, divineInfo, divineModel, "
+         "divineValue, divineTime, divineWorth, divineWord"},
+        {"a misspelt list", "prop.json",
+         [](DataTablesTest& t) { t.editJson("prop.json", [](J& j) { j["propLists"] = j["propList"]; }); },
+         "propLists: unknown field, not one of propList"},
         {"nested too deep", "title.json",
          [](DataTablesTest& t) { t.writeText("title.json", std::string(100000, '[') + std::string(100000, ']')); },
          "nested more than 200 levels deep"},

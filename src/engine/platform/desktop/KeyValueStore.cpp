@@ -335,6 +335,11 @@ OpenResult KeyValueStore::Backend::tryOpen(std::string& why, bool readOnly) {
         why = "it is " + kind + ", not a file";
         return OpenResult::Failed;
     }
+    // SQLite's own word for a folder, "unable to open database file", says neither what nor why.
+    if (std::error_code ec; std::filesystem::is_directory(path_, ec)) {
+        why = "it is a folder, not a file";
+        return OpenResult::Failed;
+    }
     if (!mayBeDatabase(path_)) {
         why = "not a database file";
         return OpenResult::Corrupt;
