@@ -301,10 +301,13 @@ TEST_F(GameRun, WithoutADisplayAPlainRunPlaysTheAutoplayDemoHeadless) {
 TEST_F(GameRun, TheDemoWithoutADisplayPlaysOnASaveOfItsOwn) {
     const fs::path home = dir_ / "home", data = dir_ / "xdg-data", tmp = dir_ / "tmp";
     for (const fs::path& p : {home, data, tmp}) fs::create_directories(p);
-    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=" + shellQuote(home.string()) +
-                            " XDG_DATA_HOME=" + shellQuote(data.string()) + " TMPDIR=" + shellQuote(tmp.string());
+    // No runtime folder either, as on a bare server: Wayland's library would complain of it.
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR HOME=" +
+                            shellQuote(home.string()) + " XDG_DATA_HOME=" + shellQuote(data.string()) +
+                            " TMPDIR=" + shellQuote(tmp.string());
     const RunResult demo = run({"--seed", "3"}, env);
     ASSERT_EQ(demo.code, 0) << demo.err;
+    EXPECT_EQ(demo.err, "no display found: playing an autoplay demo headless\n") << "one line, as the README promises";
     EXPECT_EQ(demo.out.rfind("{\"floor\":1,\"result\":\"win\"", 0), 0u) << "the demo cleared the floor: " << demo.out;
     EXPECT_FALSE(fs::exists(data / "gongde" / "save.sqlite")) << "the player's save was written";
     EXPECT_TRUE(fs::is_empty(tmp)) << "the demo's own save is gone at its end";
@@ -346,6 +349,10 @@ TEST_F(GameRun, AWindowAutoplayWithAnEndExitsThereAsAHeadlessOneDoes) {
     const RunResult r = run({"--save", save_, "--autoplay", "--seed", "3", "--max-game-seconds", "2"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("{\"floor\":1,\"result\":\"timeout\"", 0), 0u) << r.out;
+    // Nothing on the way that reads as a failure: the sound library's lookup of a missing card,
+    // a display that cannot sync, the host's notices of the result screen.
+    for (const char* noise : {"ALSA lib", "vsync", "host: show_", "XDG_RUNTIME_DIR"})
+        EXPECT_EQ(r.err.find(noise), std::string::npos) << noise << " in:\n" << r.err;
 }
 
 TEST_F(GameRun, ASmallWindowIsWarnedOfAndStillOpens) {

@@ -28,7 +28,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/battle/CameraManager.h"
-#include "game/battle/DestroyAfter.h"
 #include "game/battle/Ejector.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyManager.h"
@@ -48,6 +47,7 @@
 #include "game/foundation/GameConst.h"
 #include "game/foundation/ObjectPooler.h"
 #include "game/foundation/ParticleRecycling.h"
+#include "game/menu/ShowTips.h"
 #include "game/platform/AndroidSdk.h"
 
 using eng::Color;
@@ -396,7 +396,8 @@ void buildHud(World& w) {
         GameObject* toast = uiNode(world, "adTips", parent, Vec2(0.5f, 0.5f), Vec2(0), Vec2(640, 100));
         uiImage(toast, Color::white(), panelDark);
         uiText(world, "txtTips", toast, Vec2(0), Vec2(600, 90), "", 44, hex("FFF6E0"));
-        toast->AddComponent<DestroyAfter>()->lifetime = 2;
+        // The game's one kind of toast, in the battle as in the menu: three seconds on screen.
+        toast->AddComponent<ShowTips>();
         return toast;
     };
 }

@@ -148,6 +148,28 @@ TEST_F(Boss, TheBossDiesDissolvesAndTheCameraReturns) {
     EXPECT_EQ(find(kVictoryPanelName), nullptr);
 }
 
+// While the beaten boss dissolves the run goes on (guns may fire) but the hero stands: the
+// finger moves and the hero does not.
+TEST_F(Boss, TheHeroStandsStillWhileTheBossDies) {
+    bringBoss();
+    run(10.1f);
+    ASSERT_EQ(gc().bossState, BOSSSTATE::RUN);
+    boss().health = 1;
+    boss().OnTriggerEnter(bulletTouch());
+    ASSERT_EQ(gc().bossState, BOSSSTATE::DIE);
+    ASSERT_EQ(gc().gameState, GAMESTATE::BEGIN);
+    eng::Input& input = world->input();
+    input.queue(eng::Input::EventKind::Down, eng::Vec2(300, 1400));
+    step();
+    const float x = player().transform().position().x;
+    for (int i = 1; i <= 30; ++i) {
+        input.queue(eng::Input::EventKind::Move, eng::Vec2(300 + 8 * i, 1400));
+        step();
+    }
+    EXPECT_EQ(gc().bossState, BOSSSTATE::DIE);
+    EXPECT_EQ(player().transform().position().x, x) << "no steering while the boss dies";
+}
+
 TEST_F(Boss, TheFloorsLastBossStandsTallAndItsDeathWinsTheFloor) {
     const int last = spawner().levelBossCount - 1;
     bringBoss(last);

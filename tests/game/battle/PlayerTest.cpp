@@ -161,6 +161,18 @@ TEST_F(Player, WeaponsAddGunsThenRaiseTheWeakest) {
     EXPECT_NEAR(player().playerAnimSpeed, 4 - (gc().firingRate - 0.15f) * 7.14f, 1e-5f);
 }
 
+// With three guns and two of them the weakest, it is the later of the two that is raised.
+TEST_F(Player, AWeaponRaisesTheLastOfTheWeakestGuns) {
+    const struct {
+        int level;
+        std::vector<int> kinds;
+    } steps[] = {{0, {0, 1}}, {0, {0, 1, 1}}, {1, {2, 1, 1}}, {2, {2, 1, 3}}, {3, {2, 4, 3}}};
+    for (const auto& s : steps) {
+        player().AddPlayerProp(EnemyManager::makeBallsEntity(0, BALLSTYPE(int(BALLSTYPE::WEAPON_XIANGMO) + s.level)));
+        EXPECT_EQ(gunKinds(), s.kinds) << "weapon level " << s.level;
+    }
+}
+
 // Each weapon level's damage and where the guns stand, spelled out: the game's own tables
 // must not be the measure of themselves.
 TEST_F(Player, EachWeaponAddsItsLevelsDamageAndTheGunsStandEvenlyApart) {

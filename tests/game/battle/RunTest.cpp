@@ -1,3 +1,5 @@
+#include <set>
+
 #include "BattleBot.h"
 #include "BattleFixture.h"
 #include "engine/platform/KeyValueStore.h"
@@ -48,6 +50,32 @@ TEST_F(Run, TheRivalLineMovesAheadOnceThePlayerCatchesUp) {
     EXPECT_LE(gc().rankTitleExp, 16);
     EXPECT_EQ(find("PanelRank/txtRankZhanLi")->GetComponent<eng::Text>()->text(), std::to_string(gc().rankTitleExp));
     EXPECT_FALSE(find("PanelRank/txtRankName")->GetComponent<eng::Text>()->text().empty());
+}
+
+// Catching the rival up, again and again, as orbs arrive: each new rival stands 5 to 9 merit
+// ahead of the last, every step of that range turning up and nothing outside it.
+TEST_F(Run, EachNewRivalIsFiveToNineAheadOfTheLast) {
+    start();
+    std::set<int> steps;
+    for (int i = 0; i < 300; ++i) {
+        const int rival = gc().rankTitleExp;
+        gc().mTitleExp = rival - 1;
+        hud().addTitleExp(1);
+        steps.insert(gc().rankTitleExp - rival);
+    }
+    EXPECT_EQ(steps, (std::set<int>{5, 6, 7, 8, 9}));
+}
+
+// The battle's toast is the menu's kind: there for three seconds, then gone.
+TEST_F(Run, TheNoAdvertToastStaysThreeSecondsThenGoes) {
+    start();
+    hud().showNoAd();
+    ASSERT_NE(find("adTips"), nullptr);
+    EXPECT_EQ(find("adTips/txtTips")->GetComponent<eng::Text>()->text(), "暂无可用广告");
+    run(2.9f);
+    EXPECT_NE(find("adTips"), nullptr) << "still there just before its three seconds";
+    run(0.2f);
+    EXPECT_EQ(find("adTips"), nullptr) << "gone just after them";
 }
 
 TEST_F(Run, ATipPopsUpAndGoes) {

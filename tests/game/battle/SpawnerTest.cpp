@@ -88,6 +88,25 @@ TEST_F(Spawner, TheFirstRoundBlockComesBeforeTheOpeningFormation) {
     EXPECT_EQ(spawner().transform().childCount(), 9);  // plus five in the arrowhead and three behind
 }
 
+// The opening formation is an arrowhead pointing at the hero, its tip 20 ahead of the spawner,
+// then three blocks behind it 30, 35 and 40 ahead.
+TEST_F(Spawner, TheOpeningArrowheadStandsWhereItShould) {
+    start();
+    for (int frame = 0; frame < 60 && spawner().transform().childCount() < 9; ++frame) step();
+    ASSERT_EQ(spawner().transform().childCount(), 9);
+    // Read in the frame they were made, before their first step down the lane.
+    const eng::Vec3 arrowhead[] = {{0, 1, 20}, {2.5f, 1, 22.5f}, {-2.5f, 1, 22.5f}, {5, 1, 25}, {-5, 1, 25}};
+    for (int i = 0; i < 5; ++i) {
+        const eng::GameObject* block = spawner().transform().GetChild(1 + i);
+        EXPECT_EQ(block->transform().localPosition(), arrowhead[i]) << block->name();
+    }
+    for (int i = 0; i < 3; ++i) {
+        const eng::GameObject* block = spawner().transform().GetChild(6 + i);
+        EXPECT_FLOAT_EQ(block->transform().localPosition().z, 30 + 5 * i) << block->name();
+        EXPECT_FLOAT_EQ(block->transform().localPosition().y, 1) << block->name();
+    }
+}
+
 TEST_F(Spawner, TheLargestOpeningHealthATableMayHoldStaysTheLargestInt) {
     start();
     quietLane();

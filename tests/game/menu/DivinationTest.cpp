@@ -54,7 +54,8 @@ TEST_F(Divination, FreeLotsAreSpentFirstAndLeaveTheCooldownAlone) {
     EXPECT_EQ(text("txtWord"), "“" + lot.divineWord + "”");
     EXPECT_EQ(text("plResult/txtInfo"), lot.divineInfo);
     EXPECT_EQ(component<eng::Image>("imgSxQIan")->sprite, panel().sxQianList[size_t(lot.divineWorth)]);
-    EXPECT_LT(glm::distance(panel().selectQian->transform().localPosition(), PanelDivine::stickAtCamera), 1e-4f);
+    EXPECT_LT(glm::distance(panel().selectQian->transform().localPosition(), eng::Vec3(0.07f, 3.26f, -5.21f)), 1e-4f)
+        << "the drawn stick stands in front of the camera";
 
     click("btnOK");
     step();
@@ -189,7 +190,7 @@ TEST_F(Divination, AGrantWhileTheScreenIsClosedReachesNobody) {
     click("btnMain");
     step();
     EXPECT_TRUE(active("MainUI"));
-    EXPECT_EQ(find("Main Camera")->transform().localPosition(), MainUI::menuViewPosition);
+    EXPECT_EQ(find("Main Camera")->transform().localPosition(), eng::Vec3(0, 2.63f, -5)) << "the menu's view";
     hostReply("ad_divine");
     step();
     EXPECT_FALSE(panel().drawing());

@@ -90,7 +90,7 @@ TEST_F(LevelSelect, BrowsingStopsAtBothEnds) {
     click("btnBack");
     step();
     EXPECT_TRUE(active("MainUI"));
-    EXPECT_EQ(find("Main Camera")->transform().localPosition(), MainUI::menuViewPosition);
+    EXPECT_EQ(find("Main Camera")->transform().localPosition(), eng::Vec3(0, 2.63f, -5)) << "the menu's view";
     MainUI::instance->btnStartClick();
     step();
     EXPECT_EQ(level().levelIndex, 9);

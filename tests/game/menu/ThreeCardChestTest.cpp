@@ -49,6 +49,37 @@ TEST_F(ThreeCardChest, TheCardsShowAfterTheChestOpens) {
     EXPECT_EQ(find("props")->transform().childCount(), 4);
 }
 
+// The chest opens by itself half a second after it is shown, as its backdrop finishes fading in.
+TEST_F(MenuScenes, TheThreeCardChestOpensHalfASecondAfterItIsShown) {
+    start("main");
+    click("btnBaoXiang");
+    step();
+    const PanelOpenBaoxiang* chest = component<PanelOpenBaoxiang>("PanelOpenBaoxiang");
+    run(0.45f);
+    EXPECT_TRUE(chest->dataPropEntity.empty()) << "not dealt yet";
+    EXPECT_TRUE(active("openBaoXiang"));
+    run(0.1f);
+    EXPECT_EQ(chest->dataPropEntity.size(), 3u);
+    EXPECT_FALSE(active("openBaoXiang"));
+    EXPECT_NEAR(component<eng::Image>("PanelOpenBaoxiang/bg")->color.a, 0.9f, 1e-4f) << "the backdrop faded in to 0.9";
+}
+
+// A player quicker than the timer opens the chest by its button; the timer then deals nothing.
+TEST_F(MenuScenes, TheThreeCardChestOpenedByItsButtonIsDealtOnce) {
+    start("main");
+    click("btnBaoXiang");
+    step();
+    const PanelOpenBaoxiang* chest = component<PanelOpenBaoxiang>("PanelOpenBaoxiang");
+    run(0.2f);
+    click("openBaoXiang");
+    ASSERT_EQ(chest->dataPropEntity.size(), 3u);
+    const std::vector<PropEntity> dealt = chest->dataPropEntity;
+    run(1.0f);  // past the timer's half second
+    EXPECT_EQ(chest->dataPropEntity.size(), 3u);
+    EXPECT_EQ(find("props")->transform().childCount(), 4) << "three cards and the frame";
+    for (size_t i = 0; i < dealt.size(); ++i) EXPECT_EQ(chest->dataPropEntity[i].propId, dealt[i].propId);
+}
+
 // The chest holds no draw of its own: its three cards are three draws of the prop draw every
 // other prop comes from, in order, so a change to that draw reaches the chest too.
 TEST_F(MenuScenes, TheThreeCardChestDealsThreeOfTheGamesPropDraws) {

@@ -67,19 +67,21 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     skipUnreachableWayland();
     // SDL falls back to drivers that draw nowhere; a window there would show nothing. An X
-    // server busy with other clients can refuse one for a moment, so with a display named,
-    // try a few times before giving up.
+    // server busy with other clients can refuse one for a moment (SDL then falls back, or, held
+    // to the real drivers, fails), so with a display named, try a few times before giving up.
     for (int attempt = 0;; ++attempt) {
+        std::string why;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            if (error) *error = std::string("cannot start SDL video: ") + SDL_GetError();
-            return false;
+            why = std::string("cannot start SDL video: ") + SDL_GetError();
+        } else if (realDriver(SDL_GetCurrentVideoDriver())) {
+            break;
+        } else {
+            why = std::string("no display found (SDL video driver '") + SDL_GetCurrentVideoDriver() + "')";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         }
-        if (realDriver(SDL_GetCurrentVideoDriver())) break;
-        const std::string driver = SDL_GetCurrentVideoDriver();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         const char* display = std::getenv("DISPLAY");
         if (attempt >= 4 || !display || !*display) {
-            if (error) *error = "no display found (SDL video driver '" + driver + "')";
+            if (error) *error = why;
             return false;
         }
         SDL_Delay(Uint32(100) << attempt);
