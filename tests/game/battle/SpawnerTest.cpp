@@ -1,3 +1,5 @@
+#include <map>
+
 #include "BattleFixture.h"
 #include "engine/ui/Image.h"
 #include "game/battle/Enemy.h"
@@ -86,6 +88,36 @@ TEST_F(Spawner, TheFirstRoundBlockComesBeforeTheOpeningFormation) {
     EXPECT_EQ(spawner().transform().GetChild(0)->transform().localPosition().z, 45);
     run(0.15f);
     EXPECT_EQ(spawner().transform().childCount(), 9);  // plus five in the arrowhead and three behind
+}
+
+// Six blocks in a hundred carry a weapon; the rest a speed book, a damage book, a range book or
+// a monster, 20, 40, 20 and 20 in a hundred of them.
+TEST_F(Spawner, BlocksCarryWeaponsBooksAndMonstersInTheirShares) {
+    start();
+    run(0.2f);
+    quietLane();
+    constexpr int kBlocks = 2000;
+    int weapons = 0;
+    std::map<BALLSTYPE, int> others;
+    for (int i = 0; i < kBlocks; ++i) {
+        spawner().createProp(eng::Vec3(0, 1, 45), 1, 1);
+        eng::Transform& lane = spawner().transform();
+        eng::GameObject* block = lane.GetChild(lane.childCount() - 1);
+        const BALLSTYPE type = block->GetComponent<Prop>()->ballsEntity.ballsType;
+        if (type >= BALLSTYPE::WEAPON_XIANGMO && type <= BALLSTYPE::WEAPON_YITIAN)
+            ++weapons;
+        else
+            ++others[type];
+        eng::Destroy(block);
+        if (i % 50 == 49) step();
+    }
+    EXPECT_NEAR(weapons / double(kBlocks), 0.06, 0.015);
+    const double rest = kBlocks - weapons;
+    ASSERT_EQ(others.size(), 4u) << "speed, damage and range books and monsters";
+    EXPECT_NEAR(others[BALLSTYPE::BOOK_RATE] / rest, 0.2, 0.03);
+    EXPECT_NEAR(others[BALLSTYPE::BOOK_DAMAGE] / rest, 0.4, 0.03);
+    EXPECT_NEAR(others[BALLSTYPE::BOOK_RANGE] / rest, 0.2, 0.03);
+    EXPECT_NEAR(others[BALLSTYPE::EMEMY] / rest, 0.2, 0.03);
 }
 
 // The opening formation is an arrowhead pointing at the hero, its tip 20 ahead of the spawner,
