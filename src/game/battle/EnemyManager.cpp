@@ -108,7 +108,7 @@ eng::Routine EnemyManager::createEnemyByTime() {
             // Not a child of the spawner: it must not count as a block left on the lane.
             eng::GameObject* portal = world().Instantiate(showBossEffect);
             portal->setName("showBossEffect");
-            portal->transform().setPosition(transform().TransformPoint(eng::Vec3(0, 0.01f, 25)));
+            portal->transform().setPosition(transform().TransformPoint(eng::Vec3(0, 0.01f, kBossZ)));
         }
         co_return;
     }
@@ -211,7 +211,7 @@ void EnemyManager::createBoss() {
     const LevelEntity row = levelDataList[size_t(gc->enemyId)];
     eng::GameObject* boss = world().Instantiate(sEnemy, gameObject());
     boss->setName("Boss");
-    boss->transform().setLocalPosition(eng::Vec3(0, 1, 25));
+    boss->transform().setLocalPosition(eng::Vec3(0, 1, kBossZ));
     const int health = gc->getEnemyNum(gc->enemyId + 1);
     if (Enemy* enemy = boss->GetComponent<Enemy>()) enemy->setEnemyInfo(row, health);
     EventCenter::Instance().EventTrigger(GameConst::eventCameraLookAtBoss, &boss->transform());

@@ -27,6 +27,11 @@ public:
     std::vector<LevelEntity> levelDataList;
     int levelBossCount = 0;
     int selectLevel = 0;
+    // Where a boss appears, along the lane. Close enough that, walking at one unit a second
+    // once its fight begins, the front of its body comes within the starting bullet range of
+    // 12 about four seconds into the fight: from further out the first part of every fight
+    // would be a walk out of reach, with nothing for the player to do.
+    static constexpr float kBossZ = 17;
 
     // --- scene settings ---
     eng::Prefab sProp;

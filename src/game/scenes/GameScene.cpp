@@ -87,7 +87,9 @@ constexpr GameSceneTuning kTuning{28.0f, 3.0f, -4.0f, 4.0f};
 constexpr float kNameLabelScale = 1.3f;
 
 constexpr CameraFraming kFollowFraming{Vec3(0, 15.5f, -10.0f), 45};
-constexpr CameraFraming kBossArrivalFraming{Vec3(0, 6.5f, 7.5f), 72};
+// The arrival's target stands at z 10 and the boss appears at EnemyManager::kBossZ: the offset
+// keeps the camera seven and a half units in front of the boss wherever it appears.
+constexpr CameraFraming kBossArrivalFraming{Vec3(0, 6.5f, EnemyManager::kBossZ - 7.5f - 10), 72};
 constexpr CameraFraming kBossFightFraming{Vec3(0, 7.5f, -4.5f), 60};
 
 // ---------------------------------------------------------------- colours

@@ -9,7 +9,9 @@
 #include "game/battle/HuluController.h"
 #include "game/battle_ui/UIBlood.h"
 #include "game/content/MonsterModels.h"
+#include "game/foundation/DataManager.h"
 #include "game/foundation/ObjectPooler.h"
+#include "game/foundation/PassData.h"
 #include "game/foundation/PlayerStorage.h"
 
 class Boss : public BattleScene {
@@ -52,7 +54,7 @@ TEST_F(Boss, TheEntranceGrowsTheBossThenTheFightBegins) {
         << "only the floor's last boss stands at full size";
     EXPECT_EQ(find("showBossEffect"), nullptr);
     EXPECT_NE(find("BossTitle"), nullptr);
-    EXPECT_EQ(boss().transform().localPosition(), eng::Vec3(0, 1, 25)) << "no step before the fight";
+    EXPECT_EQ(boss().transform().localPosition(), eng::Vec3(0, 1, 17)) << "no step before the fight";
 
     run(7.0f);
     EXPECT_EQ(gc().gameState, GAMESTATE::BEGIN);
@@ -222,4 +224,35 @@ TEST(BossBar, TheGreenBarDropsAtOnceAndTheRedOneDrainsBehind) {
     bar->hitBoss(10);
     EXPECT_EQ(bar->bloodGreedAmount, 0);
     EXPECT_EQ(UIBlood::instance, bar);
+}
+
+// Every boss of every floor comes within the bullets' reach soon after its fight begins: the
+// player's own gun, at the starting range of 12, lands its first hit within 5 s. (A boss that
+// appeared at z 25 walked for twelve seconds before the first bullet touched it.)
+TEST_F(Boss, EveryFloorsBossesComeWithinReachWithinFiveSecondsOfTheFight) {
+    for (int floor = 0; floor < 10; ++floor) {
+        const int bosses = int(DataManager::Instance().getLevelData(floor).size());
+        ASSERT_GT(bosses, 0);
+        for (int n : {0, bosses - 1}) {
+            SCOPED_TRACE("floor index " + std::to_string(floor) + ", boss " + std::to_string(n));
+            world = std::make_unique<eng::World>();
+            registerGameScene(*world);
+            world->CreateGameObject("PassData")->AddComponent<PassData>()->SelectLevel = floor;
+            start();
+            run(0.2f);
+            quietLane();
+            ASSERT_EQ(spawner().selectLevel, floor);
+            ASSERT_EQ(gc().bulletRange, 12);
+            bringBoss(n);
+            ASSERT_EQ(gc().bossState, BOSSSTATE::ROAR);
+            int frames = 0;
+            while (gc().bossState != BOSSSTATE::RUN && frames < 11 * 60) step(), ++frames;
+            ASSERT_EQ(gc().bossState, BOSSSTATE::RUN);
+            const int health = boss().health;
+            float fought = 0;
+            while (boss().health == health && fought < 6) step(), fought += kFrame;
+            EXPECT_LT(boss().health, health) << "no bullet reached the boss in 6 s";
+            EXPECT_LE(fought, 5.0f) << "the first hit came " << fought << " s into the fight";
+        }
+    }
 }

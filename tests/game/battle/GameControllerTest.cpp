@@ -194,7 +194,7 @@ TEST_F(CarriedProps, EveryFloorTakesItsDifficultyOpeningHealthAndBossesFromItsOw
         int opening;
         int bosses;
     };
-    const Floor floors[10] = {{0.2f, 2, 3},  {0.3f, 3, 3},  {0.36f, 3, 4}, {0.45f, 4, 4}, {0.58f, 4, 5},
+    const Floor floors[10] = {{0.2f, 1, 3},  {0.3f, 3, 3},  {0.45f, 3, 4}, {0.48f, 4, 4}, {0.58f, 4, 5},
                               {0.64f, 5, 5}, {0.7f, 5, 6},  {0.76f, 5, 6}, {0.78f, 5, 7}, {0.79f, 5, 8}};
     for (int floor = 0; floor < 10; ++floor) {
         SCOPED_TRACE("floor index " + std::to_string(floor));

@@ -215,7 +215,7 @@ TEST_F(DataTablesTest, ABrokenTableIsReportedOnceAndNothingIsHalfLoaded) {
          "titleList[2].titleExp: 0 is below 1"},
         {"rank not descending", "rank.json",
          [](DataTablesTest& t) { t.editJson("rank.json", [](J& j) { j["rankList"][3]["rankCount"] = 5000; }); },
-         "rankList[3].rankCount: 5000 is above the row before (690); rows go in descending order"},
+         "rankList[3].rankCount: 5000 is above the row before (178); rows go in descending order"},
         {"nine floors", "levels.json",
          [](DataTablesTest& t) { t.editJson("levels.json", [](J& j) { j["levelsList"].erase(9); }); },
          "levelsList: 9 rows, exactly 10 needed"},

@@ -64,6 +64,32 @@ TEST_F(Leaderboard, ThePlayerTakesThePlaceOfTheFirstRowTheyMatch) {
     }
 }
 
+// The table is set to what the floors score (docs/balance.md): the median won first floor
+// (28.5 merit over 40 seeds) falls just short of the twentieth row, the median won tenth floor
+// (187) is third, and the best runs of the tenth floor reach the top.
+TEST_F(Leaderboard, TheTableSpansWhatTheFloorsScore) {
+    const int merits[20] = {220, 198, 178, 161, 145, 130, 117, 106, 95, 86, 77, 69, 63, 56, 51, 46, 41, 37, 33, 30};
+    // The title each merit reaches: 练气 0, 筑基 at 10, 金丹 25, 元婴 47, 化神 77, 炼虚 117, 合体 172.
+    const int titles[20] = {6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 2};
+    for (size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(table[i].rankCount, merits[i]) << "row " << i + 1;
+        EXPECT_EQ(table[i].rankTitle, titles[i]) << "row " << i + 1;
+    }
+    struct Best {
+        int merit;
+        const char* rank;
+    };
+    const Best bests[] = {{28, "未上榜"}, {30, "20"}, {36, "19"}, {187, "3"}, {233, "1"}};
+    for (const Best& b : bests) {
+        SCOPED_TRACE(b.merit);
+        eng::KeyValueStore::shared().SetInt(PlayerStorage::PLAYER_PROP_COUNT, b.merit);
+        open();
+        EXPECT_EQ(text("txtMyRank"), b.rank);
+        click("rankFrame/btnClose");
+        step();
+    }
+}
+
 TEST_F(Leaderboard, PodiumTintsComeBeforeThePlayersRed) {
     EXPECT_EQ(RankScrollView::rowTint(1, "我"), eng::Color(1, 1, 0.4f, 1));
     EXPECT_EQ(RankScrollView::rowTint(2, "某人"), eng::Color(0.4f, 1, 1, 1));

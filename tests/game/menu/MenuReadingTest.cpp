@@ -109,7 +109,8 @@ TEST_F(MenuReading, EveryLeaderboardRowNamesItsTitleBesideTheBadge) {
             EXPECT_FALSE(overlap(rectOf(name), rectOf(rows[i]->Find(other)))) << other;
         EXPECT_GE(rectOf(rows[i]->Find("title")).height, 100) << "the badge itself as large as the row allows";
     }
-    EXPECT_EQ(rows[0]->Find("txtTitle")->GetComponent<eng::Text>()->text(), "大乘");
+    // The top row's 220 merit has reached 合体 (at 172), not yet 大乘 (at 242).
+    EXPECT_EQ(rows[0]->Find("txtTitle")->GetComponent<eng::Text>()->text(), "合体");
 }
 
 TEST_F(MenuReading, TheThreeCardChestsStarsAreCentredOnEachCard) {
