@@ -171,6 +171,9 @@ std::optional<int> App::begin() {
     }
     if (window_) {
         eng::Window& win = window_->window();
+        // Only a player's own run pauses when the window goes out of sight: a script makes its
+        // loss of focus itself, and the bot plays on.
+        win.setReportsFocus(!script_ && !options_.autoplay && options_.screenshotPath.empty());
         world.input().setScreenSize({float(win.width()), float(win.height())});
         world.setRenderer(&window_->renderer());
     }
@@ -258,11 +261,11 @@ bool App::windowFrame() {
     const int target = world.time().targetFrameRate;
     // A script steps the window as it steps headless, a fixed step a frame as fast as
     // frames are drawn, so that it sees the same game at the same game time on any machine.
-    // The first frame has no previous one to measure against.
+    // The first frame has no previous one to measure against, nor has a frame after the window
+    // was out of sight: the time away is not play.
     const double sinceLast = std::chrono::duration<double>(frameStart - last_).count();
-    const float dt = script_ ? kFixedStep
-                     : world.time().frameCount == 0 ? 1.0f / float(target > 0 ? target : 60)
-                                                    : float(sinceLast);
+    const bool noGap = world.time().frameCount == 0 || world.input().focusLossQueued();
+    const float dt = script_ ? kFixedStep : noGap ? 1.0f / float(target > 0 ? target : 60) : float(sinceLast);
     last_ = frameStart;
     const bool draw = drawsFrame(script_.get(), options_, frameStart - drawn_);
     if (draw) drawn_ = frameStart;

@@ -120,7 +120,7 @@ Reader wordAndText(std::string_view usage, bool emptyAllowed) {
 
 const std::vector<CommandRow>& commandTable() {
     static const std::vector<CommandRow> table = {
-        {"wait", "SECONDS", "let SECONDS of game time pass (at least one frame)", Kind::Wait,
+        {"wait", "SECONDS", "let SECONDS of frames pass (at least one frame; they pass in a pause too)", Kind::Wait,
          [](const Arguments& a, ScriptCommand& c) {
              if (auto e = exactly(a, 1, "SECONDS"); !e.empty()) return e;
              return duration(a.word(0), true, c.seconds);
@@ -156,6 +156,10 @@ const std::vector<CommandRow>& commandTable() {
         {"expect-store", "KEY VALUE", "the saved value KEY reads VALUE", Kind::ExpectStore,
          wordAndText("KEY VALUE", false)},
         {"host-reply", "KEY", "the host answers KEY (as after a finished advert)", Kind::HostReply, oneWord("KEY")},
+        {"back", "", "press the Back key (Escape on the desktop)", Kind::Back,
+         [](const Arguments& a, ScriptCommand&) { return exactly(a, 0, ""); }},
+        {"lose-focus", "", "the game goes out of sight (the window loses its focus, the page is hidden)",
+         Kind::LoseFocus, [](const Arguments& a, ScriptCommand&) { return exactly(a, 0, ""); }},
         {"screenshot", "FILE", "write a PNG of the window to FILE (headless: skipped with a warning)",
          Kind::Screenshot, oneWord("FILE")},
         {"quit", "", "end the run with exit code 0", Kind::Quit,

@@ -6,7 +6,10 @@
 
 // One line of an automation script, parsed.
 struct ScriptCommand {
-    enum class Kind { Wait, Click, Press, Drag, ExpectText, ExpectTextHas, ExpectActive, ExpectStore, HostReply, Screenshot, Quit };
+    enum class Kind {
+        Wait, Click, Press, Drag, ExpectText, ExpectTextHas, ExpectActive, ExpectStore, HostReply, Back, LoseFocus,
+        Screenshot, Quit
+    };
     Kind kind = Kind::Quit;
     int line = 0;
     std::string target;    // object name or path, store key, host key or file

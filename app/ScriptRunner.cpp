@@ -71,12 +71,14 @@ void ScriptRunner::beforeFrame(eng::World& world) {
 ScriptRunner::Progress ScriptRunner::step(eng::World& world, const ScriptCommand& c) {
     switch (c.kind) {
         case Kind::Wait:
-            // At least one frame, so that "wait 0" lets a requested scene load happen.
+            // At least one frame, so that "wait 0" lets a requested scene load happen. Counted in
+            // frames' time, which passes while the game is paused too.
             if (phase_++ == 0) {
-                startTime_ = world.time().time;
+                startTime_ = world.time().unscaledTime;
                 return Progress::Continue;
             }
-            return world.time().time - startTime_ + kTimeSlack >= c.seconds ? Progress::Done : Progress::Continue;
+            return world.time().unscaledTime - startTime_ + kTimeSlack >= c.seconds ? Progress::Done
+                                                                                     : Progress::Continue;
         case Kind::Click:
             return click(world, c);
         case Kind::Press:
@@ -97,6 +99,13 @@ ScriptRunner::Progress ScriptRunner::step(eng::World& world, const ScriptCommand
                 eng::HostTransport::deliver(c.target);
                 return Progress::Continue;
             }
+            return Progress::Done;
+        case Kind::Back:
+            world.input().queueBack();
+            return Progress::Done;
+        case Kind::LoseFocus:
+            // The next frame sees it, as it sees the window's own loss of focus.
+            world.input().queueFocusLost();
             return Progress::Done;
         case Kind::Screenshot:
             return screenshot(c);
@@ -136,13 +145,13 @@ ScriptRunner::Progress ScriptRunner::press(eng::World& world, const ScriptComman
 ScriptRunner::Progress ScriptRunner::drag(eng::World& world, const ScriptCommand& c) {
     const float x0 = c.x, x1 = c.y;
     if (phase_ == 0) {
-        startTime_ = world.time().time;
+        startTime_ = world.time().unscaledTime;
         world.input().queue(Input::EventKind::Down, designToScreen(world, {x0, kDragHeight}));
         phase_ = 1;
         return Progress::Continue;
     }
     if (phase_ == 2) return Progress::Done;
-    const double t = (world.time().time - startTime_) / c.seconds;
+    const double t = (world.time().unscaledTime - startTime_) / c.seconds;
     if (t + kTimeSlack < 1.0) {
         const float x = x0 + (x1 - x0) * float(t);
         world.input().queue(Input::EventKind::Move, designToScreen(world, {x, kDragHeight}));

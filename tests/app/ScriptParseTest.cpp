@@ -60,6 +60,8 @@ TEST(ScriptParse, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(shot.kind, Kind::Screenshot);
     EXPECT_EQ(shot.target, "/tmp/a.png");
 
+    EXPECT_EQ(only("back").kind, Kind::Back);
+    EXPECT_EQ(only("lose-focus").kind, Kind::LoseFocus);
     EXPECT_EQ(only("quit").kind, Kind::Quit);
 }
 
@@ -175,6 +177,8 @@ TEST(ScriptParse, BadLinesNameFileLineAndProblem) {
         {"host-reply a b", "got 2 arguments"},
         {"screenshot", "screenshot expects FILE"},
         {"quit now", "quit expects no arguments"},
+        {"back twice", "back expects no arguments"},
+        {"lose-focus 3", "lose-focus expects no arguments"},
     };
     for (const auto& c : cases) {
         const std::string text = std::string("wait 0\n# comment\n") + c.line + "\nquit\n";
@@ -221,7 +225,7 @@ TEST(ScriptParse, ReferenceListsEveryCommand) {
     const std::string ref = Script::reference();
     for (const char* name : {"wait SECONDS", "click NAME", "press X Y", "drag X0 X1 SECONDS", "expect-text NAME TEXT",
                              "expect-text-has NAME TEXT", "expect-active NAME true|false", "expect-store KEY VALUE",
-                             "host-reply KEY", "screenshot FILE", "quit"})
+                             "host-reply KEY", "back", "lose-focus", "screenshot FILE", "quit"})
         EXPECT_NE(ref.find(name), std::string::npos) << name;
 }
 

@@ -174,4 +174,29 @@ TEST(SceneQuery, PathsMatchFromTheEnd) {
     EXPECT_TRUE(SceneQuery::matching(world, "btnStart", false).empty()) << "a destroyed object counts as gone";
 }
 
+// What the game saw of the Back key and of the focus, frame by frame.
+class KeyRecorder : public eng::Behaviour {
+public:
+    std::vector<long long> backs, focusLosses;
+    void Update() override {
+        const eng::Input& in = world().input();
+        if (in.backPressed()) backs.push_back(world().time().frameCount);
+        if (in.focusLost()) focusLosses.push_back(world().time().frameCount);
+    }
+    bool updatesWhilePaused() const override { return true; }
+};
+
+TEST(ScriptRunner, BackAndLoseFocusReachTheGameInTheNextFrameAndWaitsPassInAPause) {
+    eng::World world;
+    auto* keys = world.CreateGameObject("keys")->AddComponent<KeyRecorder>();
+    world.setPaused(true);
+    ScriptRunner runner(scriptOf("back\nwait 0.5\nlose-focus\nwait 0\nback\nwait 0"), nullptr);
+    const int frames = playHeadless(world, runner);
+    EXPECT_FALSE(runner.failed());
+    EXPECT_EQ(keys->backs, (std::vector<long long>{1, 32})) << "frames count on in the pause";
+    EXPECT_EQ(keys->focusLosses, (std::vector<long long>{31}));
+    EXPECT_EQ(frames, 32);
+    EXPECT_EQ(world.time().time, 0.0) << "not one moment of game time";
+}
+
 }  // namespace

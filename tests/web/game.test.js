@@ -1,6 +1,6 @@
 // The web build of the game (build-web/) played in headless chromium at a phone's size: the
 // menu, automation scripts, the bot's floor against the native binary's, saves, touch, the
-// browser's back, and pictures of the menu and a battle.
+// browser's back, the page hidden in a battle, and pictures of the menu and a battle.
 "use strict";
 
 const { describe, it, before, after } = require("node:test");
@@ -168,6 +168,42 @@ describe("touch and the browser's back", () => {
     await h.waitForPicture(page, "the menu again", (png) => menu(png) && Math.abs(h.band(png, 0, 1).lum - lit) < 0.1 * lit, 30000);
     assert.equal(page.url(), url);
     assert.equal(await page.evaluate(() => history.state && history.state.gongde), "back");
+    await page.close();
+  });
+});
+
+describe("the page hidden", () => {
+  it("pauses the battle under its panel, which stays when the page comes back, until Escape goes on", { timeout: 180000 }, async () => {
+    const { page } = await h.openGame(browser, server, "floor=1&seed=3&save=" + h.randomName("webtest"));
+    const battle = await h.waitForPicture(page, "the battle", (png) => h.band(png, 0.86, 0.92).lane > 0.85, 60000);
+    const lit = h.band(battle.png, 0, 1).lum;
+    // As a phone's browser does when the player switches apps; headless chromium is never hidden
+    // of itself, so the page is told it is.
+    const setHidden = (hidden) =>
+      page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+    await setHidden(true);
+    const paused = await h.waitForPicture(page, "the pause panel over the dimmed battle", (png) => h.band(png, 0, 1).lum < 0.75 * lit, 30000);
+    h.saveShot("hidden-paused-540x960.png", paused.buffer);
+
+    // Nothing moves: the same picture a second apart, hidden and after coming back.
+    const still = async (what) => {
+      const a = await h.screenshotPng(page);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const b = await h.screenshotPng(page);
+      assert.ok(a.buffer.equals(b.buffer), what);
+      return b;
+    };
+    await still("the battle stands still while the page is hidden");
+    await setHidden(false);
+    const back = await still("coming back does not go on by itself");
+    assert.ok(h.band(back.png, 0, 1).lum < 0.75 * lit, "the panel is still up");
+
+    await page.keyboard.press("Escape");
+    await h.waitForPicture(page, "the battle going on", (png) => h.band(png, 0, 1).lum > 0.85 * lit, 30000);
     await page.close();
   });
 });

@@ -36,6 +36,10 @@ public:
     // Moves the voice's play position on by dt seconds of game time; a clip that does not loop
     // stops at its end, a looping one wraps.
     virtual void advance(VoiceId voice, float dt) = 0;
+    // Holds a playing voice at its play position, or lets a held one go on from there. A held
+    // voice still counts as playing; play and stop end the hold.
+    virtual void setPaused(VoiceId voice, bool paused) = 0;
+    virtual bool isPaused(VoiceId voice) const = 0;
     virtual bool isPlaying(VoiceId voice) const = 0;
     // Play position in seconds; 0 when stopped.
     virtual float time(VoiceId voice) const = 0;

@@ -26,6 +26,8 @@ void AudioSource::Play() {
     if (!gameObject() || !isActiveAndEnabled() || isDestroyed()) return;
     AudioDevice::backend().play(voice(), clip, wanted());
     playFrame_ = world().time().frameCount;
+    held_ = false;
+    playedInPause_ = world().paused();
 }
 
 void AudioSource::Stop() {
@@ -48,8 +50,17 @@ void AudioSource::Update() {
     const VoiceSettings want = wanted();
     const VoiceSettings have = backend.settings(voice_);
     if (want.volume != have.volume || want.pitch != have.pitch || want.loop != have.loop) backend.apply(voice_, want);
+    const Time& time = world().time();
+    const bool paused = world().paused();
+    if (!paused) playedInPause_ = false;
+    const bool hold = paused && !playedInPause_;
+    if (hold != held_) {
+        backend.setPaused(voice_, hold);
+        held_ = hold;
+    }
+    if (held_) return;
     // A sound started earlier in this frame begins counting next frame, whatever the update order.
-    if (playFrame_ != world().time().frameCount) backend.advance(voice_, world().time().deltaTime);
+    if (playFrame_ != time.frameCount) backend.advance(voice_, paused ? time.unscaledDeltaTime : time.deltaTime);
 }
 
 void AudioSource::OnDestroy() {

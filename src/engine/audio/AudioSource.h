@@ -11,6 +11,8 @@ class AudioClip;
 // Plays one clip at a time through the audio device. Volume, pitch and loop set on the fields
 // reach a playing sound at the source's next update. Playing stops when the source is disabled
 // or its object deactivated; with playOnAwake it starts again when enabled.
+// While the world is paused, a sound that was playing holds its place and goes on from there
+// when the pause ends; one started during the pause (a button's click) plays in real time.
 class AudioSource : public Behaviour {
 public:
     AudioSource() = default;
@@ -35,6 +37,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    bool updatesWhilePaused() const override { return true; }
     void OnDestroy() override;
 
 private:
@@ -46,6 +49,8 @@ private:
     VoiceId voice_ = -1;
     unsigned generation_ = 0;   // the device's generation the voice belongs to
     long long playFrame_ = -1;  // the frame of the last Play
+    bool held_ = false;            // paused with the world
+    bool playedInPause_ = false;   // started while the world was paused
 };
 
 }  // namespace eng

@@ -43,14 +43,25 @@ void SilentAudioBackend::play(VoiceId voice, std::shared_ptr<const AudioClip> cl
     v->settings = settings;
     v->position = 0;
     v->playing = clip != nullptr;
+    v->paused = false;
     v->clip = std::move(clip);
 }
 
 void SilentAudioBackend::stop(VoiceId voice) {
     if (Voice* v = find(voice)) {
         v->playing = false;
+        v->paused = false;
         v->position = 0;
     }
+}
+
+void SilentAudioBackend::setPaused(VoiceId voice, bool paused) {
+    if (Voice* v = find(voice)) v->paused = paused && v->playing;
+}
+
+bool SilentAudioBackend::isPaused(VoiceId voice) const {
+    const Voice* v = find(voice);
+    return v && v->paused;
 }
 
 void SilentAudioBackend::apply(VoiceId voice, const VoiceSettings& settings) {
@@ -64,7 +75,7 @@ VoiceSettings SilentAudioBackend::settings(VoiceId voice) const {
 
 void SilentAudioBackend::advance(VoiceId voice, float dt) {
     Voice* v = find(voice);
-    if (!v || !v->playing || dt <= 0) return;
+    if (!v || !v->playing || v->paused || dt <= 0) return;
     v->position += dt;
     if (v->settings.loop) {
         // A deferred tune is left unmade until its play position is asked for: time() wraps then.

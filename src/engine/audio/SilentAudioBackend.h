@@ -17,6 +17,8 @@ public:
     void apply(VoiceId voice, const VoiceSettings& settings) override;
     VoiceSettings settings(VoiceId voice) const override;
     void advance(VoiceId voice, float dt) override;
+    void setPaused(VoiceId voice, bool paused) override;
+    bool isPaused(VoiceId voice) const override;
     bool isPlaying(VoiceId voice) const override;
     float time(VoiceId voice) const override;
     std::shared_ptr<const AudioClip> clip(VoiceId voice) const override;
@@ -27,6 +29,7 @@ protected:
     struct Voice {
         bool open = false;
         bool playing = false;
+        bool paused = false;
         double position = 0;  // seconds into the clip
         VoiceSettings settings;
         std::shared_ptr<const AudioClip> clip;

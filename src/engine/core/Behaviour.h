@@ -41,6 +41,9 @@ public:
     virtual void Start() {}
     // Not overridden, the first call marks the component so that the frame stops calling it.
     virtual void Update() { updateIsEmpty_ = true; }
+    // Whether Update still runs while the world is paused: what the player leaves a pause by
+    // (the UI's event system, a pause panel) and what holds its place (a sound source).
+    virtual bool updatesWhilePaused() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}

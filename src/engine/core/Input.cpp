@@ -7,6 +7,8 @@ void Input::beginFrame() {
     up_ = false;
     back_ = backQueued_;
     backQueued_ = false;
+    focusLost_ = focusLostQueued_;
+    focusLostQueued_ = false;
     // A press and its release queued in the same frame still give one frame of "down";
     // the release waits for the next frame so that a click is never lost.
     size_t next = 0;

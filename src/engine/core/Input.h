@@ -32,12 +32,20 @@ public:
     // Escape / the Android back key this frame.
     bool backPressed() const { return back_; }
     void queueBack() { backQueued_ = true; }
+    // The game went out of the player's sight this frame: the window lost its focus or was
+    // minimised, the page was hidden. Nothing says when it comes back: the game waits for the
+    // player's own touch.
+    bool focusLost() const { return focusLost_; }
+    void queueFocusLost() { focusLostQueued_ = true; }
+    // A loss queued for the coming frame.
+    bool focusLossQueued() const { return focusLostQueued_; }
 
 private:
     // A vector, not a deque: a deque allocates as its blocks wrap round.
     std::vector<Event> pending_;
     bool down_ = false, held_ = false, up_ = false;
     bool back_ = false, backQueued_ = false;
+    bool focusLost_ = false, focusLostQueued_ = false;
     Vec2 position_{0, 0};
     Vec2 screen_{1080, 1920};
 };

@@ -152,6 +152,8 @@ void World::switchScene() {
     for (GameObject* root : rootObjects())
         if (!root->survives_) destroyNow(root);
     activeScene_ = name;
+    // A pause belongs to the scene it was asked for in.
+    paused_ = false;
     BuildScope scope(*this);
     scenes_[name](*this);
 }
@@ -171,12 +173,18 @@ void World::notifyDeactivated(GameObject& object) {
 
 void World::step(float dt) {
     inFrame_ = true;
-    time_.advance(dt);
+    time_.advance(dt, paused_);
     input_.beginFrame();
     runPendingStarts();
-    runUpdates();
-    for (size_t p = 0; p < size_t(FramePhase::Count); ++p)
-        if (systems_[p]) systems_[p]->step(*this, time_.deltaTime);
+    if (paused_) {
+        runPausedUpdates();
+    } else {
+        runUpdates();
+        // A pause asked for during the frame holds from the next one: this one ends whole, so
+        // that game time and what counts it stay in step.
+        for (size_t p = 0; p < size_t(FramePhase::Count); ++p)
+            if (systems_[p]) systems_[p]->step(*this, time_.deltaTime);
+    }
     runDestroys();
     if (!pendingScene_.empty()) switchScene();
     inFrame_ = false;
@@ -212,6 +220,16 @@ void World::runPendingStarts() {
         unstarted_[kept++] = b;
     }
     unstarted_.resize(kept);
+}
+
+void World::runPausedUpdates() {
+    // Rare and short-lived: a plain pass, without the pruning and prefetching of runUpdates.
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updaters_[i];
+        if (!b || !b->started_ || !runnable(b->owner_, b->enabled_, b->destroyRequested_)) continue;
+        if (b->updatesWhilePaused()) b->Update();
+    }
 }
 
 void World::runUpdates() {

@@ -57,6 +57,12 @@ public:
 //  11. scene       a requested scene load happens
 //  12. render      the renderer, if any, draws
 // Components created during a frame get Start before their first Update, in the next frame.
+//
+// A paused world still steps frames, so that the player can leave the pause: time counts the
+// frame without adding game time (deltaTime 0), input and starts run, updates run only for
+// components whose updatesWhilePaused() says so, and triggers, routines, delayed calls, tweens
+// and particles wait. Destroys, the scene switch and the render go on. Everything that waited
+// goes on from where it stood when the pause ends. Loading a scene ends a pause.
 class World {
 public:
     World();
@@ -129,6 +135,9 @@ public:
     // --- frames ---
     // Runs one whole frame with the given duration (the fixed-step driver).
     void step(float dt);
+    // Holds the game where it is (see above); false lets it go on.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
@@ -159,6 +168,7 @@ private:
     void flushPendingAwake();
     void runPendingStarts();
     void runUpdates();
+    void runPausedUpdates();
     void runDestroys();
     void destroyNow(GameObject* object);
     void notifyDeactivated(GameObject& object);
@@ -192,6 +202,7 @@ private:
     FrameRenderer* renderer_ = nullptr;
     std::array<std::unique_ptr<FrameSystem>, size_t(FramePhase::Count)> systems_;
     bool quitRequested_ = false;
+    bool paused_ = false;
     int exitCode_ = 0;
     bool inFrame_ = false;
     World* previous_ = nullptr;

@@ -24,6 +24,8 @@ public:
     float dragThreshold = 12;  // design pixels
 
     void Update() override;
+    // A paused game is left through its pause panel's buttons.
+    bool updatesWhilePaused() const override { return true; }
     void OnDisable() override;
 
     // Whether the current gesture (this frame's press, or the held pointer's press) began on

@@ -9,9 +9,11 @@
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle_ui/PanelKit.h"
+#include "game/battle_ui/PanelPause.h"
 #include "game/battle_ui/PanelPropThree.h"
 #include "game/battle_ui/PanelWin.h"
 #include "game/battle_ui/SteerHint.h"
@@ -104,6 +106,16 @@ GameObject* propCard(World& w, GameObject* props, int i) {
     return o;
 }
 
+// Two upright bars on a dark disc ringed in gold, as the title badge is.
+std::shared_ptr<Texture> pausePicture() {
+    auto t = Texture::create(128, 128);
+    t->fillCircle(64, 64, 63, kGold);
+    t->fillCircle(64, 64, 57, withAlpha(hex("1C1530"), 0.9f));
+    t->fillRoundedRect(40, 36, 17, 56, 6, kInk);
+    t->fillRoundedRect(71, 36, 17, 56, 6, kInk);
+    return t;
+}
+
 }  // namespace
 
 namespace BattlePanels {
@@ -174,6 +186,40 @@ void buildVictory(World& w, GameObject* panel) {
     auto* win = panel->AddComponent<PanelWin>();
     back->onClick.AddListener([win] { win->btnBackToMenu(); });
     next->onClick.AddListener([win] { win->btnNextFloorClick(); });
+}
+
+GameObject* buildPause(World& w, GameObject* hud) {
+    // Under the rival panel, hard by the right edge: over the kerb and the pillars beside the
+    // lane, right of the boss's health bar. The press area is a little larger than the picture.
+    GameObject* buttonObj = PanelKit::node(w, "btnPause", hud, Vec2(1, 1), Vec2(-48, -276), Vec2(96, 96));
+    PanelKit::image(buttonObj, Color(1, 1, 1, 0), nullptr, true);
+    auto* pauseButton = buttonObj->AddComponent<eng::Button>();
+    PanelKit::image(PanelKit::node(w, "imgPause", buttonObj, kCentre, Vec2(0), Vec2(76, 76)), Color::white(),
+                    pausePicture())
+        ->type = eng::ImageType::Simple;
+    // Drawn before the rest of the HUD, so that the battle's panels cover it.
+    buttonObj->transform().SetAsFirstSibling();
+
+    // Over every panel of the battle and over the desktop's stand-in advert (1000), which
+    // waits below it with the rest of the game.
+    GameObject* root = w.CreateGameObject("PanelPause");
+    root->AddComponent<eng::Canvas>()->sortingOrder = 1100;
+    GameObject* panel = PanelKit::stretched(w, "plPause", root);
+    dim(w, panel);
+    card(w, "plCard", panel, Vec2(0, 40), Vec2(760, 660));
+    PanelKit::text(w, "txtPauseTitle", panel, Vec2(0, 260), Vec2(700, 110), "游戏暂停", 80, kGold);
+    eng::Button* resume =
+        PanelKit::button(w, "btnContinue", panel, Vec2(0, 60), Vec2(480, 140), "继续", hex("D9822B"), 56);
+    eng::Button* back =
+        PanelKit::button(w, "btnBackToMenu", panel, Vec2(0, -120), Vec2(480, 130), "返回主页", hex("6B5A8E"));
+    panel->SetActive(false);
+
+    auto* pause = root->AddComponent<PanelPause>();
+    pause->plPause = panel;
+    pauseButton->onClick.AddListener([pause] { pause->btnPauseClick(); });
+    resume->onClick.AddListener([pause] { pause->btnContinueClick(); });
+    back->onClick.AddListener([pause] { pause->btnBackToMenu(); });
+    return root;
 }
 
 GameObject* buildSteerHint(World& w, GameObject* hud) {

@@ -15,6 +15,9 @@ void buildPropChoice(eng::World& w, eng::GameObject* panel);
 void buildDefeat(eng::World& w, eng::GameObject* panel);
 // PanelWin with its results.
 void buildVictory(eng::World& w, eng::GameObject* panel);
+// The HUD's pause button "btnPause" under hud, and the pause panel over everything: the object
+// "PanelPause" carrying PanelPause, its panel "plPause" hidden. Returns "PanelPause".
+eng::GameObject* buildPause(eng::World& w, eng::GameObject* hud);
 // SteerHint under the HUD: "plHint" with the swinging hand "imgHand" and "txtSteerHint".
 eng::GameObject* buildSteerHint(eng::World& w, eng::GameObject* hud);
 

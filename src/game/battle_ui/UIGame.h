@@ -73,11 +73,11 @@ public:
     void showGameOver();
     void showWin();
     void showNoAd();
+    // Best title and merit to storage, before the defeat or victory panel opens.
+    void storeResults();
 
 private:
     static UIGame* _instance;
-    // Best title and merit to storage, before the defeat or victory panel opens.
-    void storeResults();
     void setTitleRow(int level);
     void showMerit();
     // The badge, the bar and the merit figure come and go together, so the HUD is never half gone.

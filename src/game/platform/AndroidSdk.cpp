@@ -37,5 +37,7 @@ void AndroidSdk::ReceiveAndroidMsg(const std::string& args) {
         EventCenter::Instance().EventTrigger("getAllSuccess", std::string());
     } else if (args == args_ad_revive) {
         EventCenter::Instance().EventTrigger("reviveSuccess", std::string());
+    } else if (args == args_app_background) {
+        EventCenter::Instance().EventTrigger("appBackground", std::string());
     }
 }

@@ -16,7 +16,8 @@ public:
 
 // The game's side of the phone's host app: short text messages out through the runtime's host
 // transport, replies in on the main thread. A reply that is a granted advert becomes an event
-// or a call on the main menu; anything else is ignored.
+// or a call on the main menu, the host's going to the background the event "appBackground";
+// anything else is ignored.
 class AndroidSdk : public eng::Behaviour {
 public:
     // The bridge every sender uses; the most recently created one.
@@ -39,6 +40,9 @@ public:
     static constexpr const char* args_ad_anther = "ad_anther";
     static constexpr const char* args_ad_getall = "ad_getall";
     static constexpr const char* args_ad_revive = "ad_revive";
+    // Inbound only: the host app went to the background (the player switched apps, the screen
+    // went off). The battle pauses; nothing comes back for the return, where the player goes on.
+    static constexpr const char* args_app_background = "app_background";
 
     // Becomes the bridge and takes the host's replies.
     void Awake() override;

@@ -30,6 +30,7 @@ void addHudPanels(eng::World& w) {
     if (record) record->transform().SetAsFirstSibling();
     row->transform().SetAsFirstSibling();
     BattlePanels::buildSteerHint(w, hud)->transform().SetAsFirstSibling();
+    BattlePanels::buildPause(w, hud);
 }
 
 }  // namespace

@@ -103,6 +103,32 @@ TEST_F(SilentAudio, ALoopingClipPlaysOnAndWrapsUntilStopped) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+TEST_F(SilentAudio, APausedWorldHoldsTheTuneAtItsPlaceAndAClickStartedInThePausePlays) {
+    AudioSource* tune = source(clipOf(10));
+    tune->loop = true;
+    tune->Play();
+    frames(13);  // 1.3 s in
+    ASSERT_NEAR(tune->time(), 1.3f, 1e-3f);
+    AudioBackend& backend = AudioDevice::backend();
+
+    world.setPaused(true);
+    frames(1);
+    EXPECT_TRUE(backend.isPaused(tune->voiceId())) << "the voice itself is held, so the device goes quiet";
+    AudioSource* click = source(clipOf(0.25f, "click"));
+    click->Play();
+    frames(50);  // five seconds paused
+    EXPECT_TRUE(tune->isPlaying()) << "held, not stopped";
+    EXPECT_NEAR(tune->time(), 1.3f, 1e-3f);
+    EXPECT_FALSE(backend.isPaused(click->voiceId()));
+    EXPECT_FALSE(click->isPlaying()) << "a sound started in the pause plays out in real time";
+
+    world.setPaused(false);
+    frames(1);
+    EXPECT_FALSE(backend.isPaused(tune->voiceId()));
+    frames(4);
+    EXPECT_NEAR(tune->time(), 1.8f, 1e-3f) << "on from where it stood";
+}
+
 TEST_F(SilentAudio, TurningLoopOffLetsTheClipEndAtItsLength) {
     AudioSource* s = source(clipOf(0.3f));
     s->loop = true;

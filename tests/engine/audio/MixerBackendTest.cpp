@@ -77,6 +77,17 @@ TEST(MixerBackend, PlaysThroughTheMixerWhenADeviceOpens) {
     EXPECT_FALSE(first->isPlaying());
     EXPECT_FALSE(mixer.channelPlaying(first->voiceId()));
 
+    // A paused world holds the mixer's channels; playing again is not needed to go on.
+    AudioSource* held = sources[1];
+    w.setPaused(true);
+    w.step(0.01f);
+    EXPECT_TRUE(mixer.channelPaused(held->voiceId()));
+    EXPECT_TRUE(mixer.channelPlaying(held->voiceId()));
+    w.setPaused(false);
+    w.step(0.01f);
+    EXPECT_FALSE(mixer.channelPaused(held->voiceId()));
+    EXPECT_TRUE(mixer.channelPlaying(held->voiceId()));
+
     AudioDevice::close();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     EXPECT_EQ(log.count(LogLevel::Error), 0u);

@@ -187,3 +187,88 @@ TEST(EulerAngles, RoundTripThroughQuaternions) {
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << e.x << "," << e.y << "," << e.z;
     }
 }
+
+namespace {
+// Counts its updates and the game time it has seen; optionally updates while paused.
+struct Ticker : Behaviour {
+    bool whilePaused = false;
+    int updates = 0;
+    float seen = 0;
+    explicit Ticker(bool paused = false) : whilePaused(paused) {}
+    void Update() override {
+        ++updates;
+        seen += world().time().deltaTime;
+    }
+    bool updatesWhilePaused() const override { return whilePaused; }
+};
+struct PhaseCounter : FrameSystem {
+    int steps = 0;
+    void step(World&, float) override { ++steps; }
+};
+}  // namespace
+
+TEST(Pause, APausedWorldStepsFramesWithoutGameTimeAndRunsOnlyWhatAskedTo) {
+    World w;
+    auto* phases = new PhaseCounter;
+    w.installSystem(FramePhase::Routines, std::unique_ptr<FrameSystem>(phases));
+    auto* game = w.CreateGameObject("game")->AddComponent<Ticker>();
+    auto* panel = w.CreateGameObject("panel")->AddComponent<Ticker>(true);
+    for (int i = 0; i < 30; ++i) w.step(0.1f);
+    ASSERT_EQ(game->updates, 30);
+    ASSERT_EQ(phases->steps, 30);
+
+    w.setPaused(true);
+    for (int i = 0; i < 50; ++i) w.step(0.1f);
+    EXPECT_NEAR(w.time().time, 3.0, 1e-5) << "game time stands still";
+    EXPECT_EQ(w.time().deltaTime, 0.0f);
+    EXPECT_NEAR(w.time().unscaledTime, 8.0, 1e-4) << "frames' own time goes on";
+    EXPECT_FLOAT_EQ(w.time().unscaledDeltaTime, 0.1f);
+    EXPECT_EQ(w.time().frameCount, 80);
+    EXPECT_EQ(game->updates, 30) << "a game component waits";
+    EXPECT_EQ(phases->steps, 30) << "and so do the frame's modules";
+    EXPECT_EQ(panel->updates, 80) << "a component that asked to runs every frame";
+    EXPECT_FLOAT_EQ(panel->seen, 3.0f) << "with no game time";
+
+    w.setPaused(false);
+    for (int i = 0; i < 10; ++i) w.step(0.1f);
+    EXPECT_EQ(game->updates, 40);
+    EXPECT_EQ(phases->steps, 40);
+    EXPECT_NEAR(w.time().time, 4.0, 1e-5) << "game time goes on from where it stood";
+    EXPECT_NEAR(game->seen, 4.0f, 1e-4f);
+}
+
+TEST(Pause, APauseAskedForDuringAFrameHoldsFromTheNextAndASceneLoadEndsIt) {
+    World w;
+    w.registerScene("menu", [](World&) {});
+    struct Pauser : Behaviour {
+        void Update() override { world().setPaused(true); }
+    };
+    auto* phases = new PhaseCounter;
+    w.installSystem(FramePhase::Tweens, std::unique_ptr<FrameSystem>(phases));
+    w.CreateGameObject("pauser")->AddComponent<Pauser>();
+    w.step(0.1f);
+    EXPECT_TRUE(w.paused());
+    EXPECT_EQ(phases->steps, 1) << "the frame that asked ends whole";
+    EXPECT_NEAR(w.time().time, 0.1, 1e-6);
+    w.step(0.1f);
+    EXPECT_EQ(phases->steps, 1);
+    EXPECT_NEAR(w.time().time, 0.1, 1e-6);
+
+    w.LoadScene("menu");
+    w.step(0.1f);
+    EXPECT_FALSE(w.paused()) << "the next scene is not paused";
+    w.step(0.1f);
+    EXPECT_EQ(phases->steps, 2);
+}
+
+TEST(Pause, ALossOfFocusHoldsForExactlyOneFrame) {
+    World w;
+    w.input().queueFocusLost();
+    EXPECT_TRUE(w.input().focusLossQueued());
+    EXPECT_FALSE(w.input().focusLost()) << "not before the frame applies it";
+    w.step(0.016f);
+    EXPECT_TRUE(w.input().focusLost());
+    EXPECT_FALSE(w.input().focusLossQueued());
+    w.step(0.016f);
+    EXPECT_FALSE(w.input().focusLost());
+}

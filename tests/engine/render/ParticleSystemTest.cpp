@@ -253,3 +253,29 @@ TEST_F(ParticleSystemTest, ParticlesDrawFromTheirOwnStreamAndSeedingRepeatsThem)
     for (const Vec3& p : first) ++octants[(p.x > 0) + 2 * (p.y > 0) + 4 * (p.z > 0)];
     for (int n : octants) EXPECT_GT(n, 10);
 }
+
+TEST_F(ParticleSystemTest, APausedWorldHoldsEveryParticleWhereItIs) {
+    auto* ps = w.CreateGameObject("aura")->AddComponent<ParticleSystem>();
+    ps->loop = true;
+    ps->rateOverTime = 40;
+    ps->startLifetime = 1.0f;
+    ps->startSpeed = 2.0f;
+    run(w, 0.5f);
+    const std::vector<Particle> before = ps->particles();
+    ASSERT_GT(before.size(), 5u);
+
+    w.setPaused(true);
+    for (int i = 0; i < 60; ++i) w.step(kDt);  // three seconds: three lifetimes over
+    const std::vector<Particle>& held = ps->particles();
+    ASSERT_EQ(held.size(), before.size()) << "none dies, none is born";
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i].position, before[i].position) << i;
+        EXPECT_EQ(held[i].age, before[i].age) << i;
+    }
+
+    w.setPaused(false);
+    w.step(kDt);
+    ASSERT_FALSE(ps->particles().empty());
+    EXPECT_NE(ps->particles().front().position, before.front().position) << "and they move on";
+    EXPECT_GT(ps->particles().front().age, before.front().age);
+}

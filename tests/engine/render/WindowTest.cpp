@@ -123,6 +123,37 @@ TEST_F(WindowTest, BackKeysAndClosing) {
     EXPECT_EQ(world.exitCode(), 0);
 }
 
+TEST_F(WindowTest, TheWindowGoingOutOfSightIsALossOfFocusUnlessTurnedOff) {
+    const auto push = [this](Uint32 type, Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        e.window.windowID = 0;
+        SDL_PushEvent(&e);
+    };
+    const struct {
+        const char* what;
+        Uint32 type;
+        Uint8 event;
+    } cases[] = {{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+                 {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+                 {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN},
+                 {"the app sent to the background", SDL_APP_WILLENTERBACKGROUND, 0}};
+    for (const auto& c : cases) {
+        window.setReportsFocus(true);
+        push(c.type, c.event);
+        window.pollEvents(world);
+        EXPECT_TRUE(world.input().focusLossQueued()) << c.what;
+        world.step(1 / 60.0f);
+        EXPECT_TRUE(world.input().focusLost()) << c.what;
+
+        window.setReportsFocus(false);
+        push(c.type, c.event);
+        frame();
+        EXPECT_FALSE(world.input().focusLost()) << c.what << ", turned off";
+    }
+}
+
 // Takes the display's variables away for as long as it lives.
 class WithoutDisplayVariables {
 public:

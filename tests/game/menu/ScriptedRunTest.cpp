@@ -82,3 +82,34 @@ expect-store PlayerAddDesktop 1
 }
 
 }  // namespace
+
+namespace {
+
+// A headless battle paused by every means a script has, held while paused, and gone on with.
+TEST_F(ScriptedRun, ABattlePausesByScriptOrHostAndOnlyContinueGoesOn) {
+    const std::string script = R"(wait 1
+expect-active plPause false
+lose-focus
+wait 0
+expect-active plPause true
+expect-text btnContinue/txtLabel 继续
+wait 3
+expect-active plPause true
+click btnContinue
+expect-active plPause false
+host-reply app_background
+expect-active plPause true
+back
+wait 0
+expect-active plPause false
+back
+wait 0
+expect-active plPause true
+click btnBackToMenu
+wait 0.5
+expect-active MainUI true
+)";
+    EXPECT_EQ(run(script, "--floor 1 --seed 7"), 0) << errors;
+}
+
+}  // namespace

@@ -25,7 +25,7 @@ TEST_F(BridgeWorld, EachGrantedAdvertReachesItsListener) {
     const Case cases[] = {
         {"ad_divine", "divineSuccess", 0, 0}, {"ad_getall", "getAllSuccess", 0, 0},
         {"ad_revive", "reviveSuccess", 0, 0}, {"ad_change", nullptr, 1, 0},
-        {"ad_anther", nullptr, 0, 1},
+        {"ad_anther", nullptr, 0, 1},         {"app_background", "appBackground", 0, 0},
     };
     for (const Case& c : cases) {
         EventTally events;
@@ -57,6 +57,9 @@ TEST_F(BridgeWorld, RepliesThatAreNotKeysAreIgnoredSilently) {
         std::string(1 << 20, 'a'),
         "ad_revive" + std::string(5000, ' '),
         "show_result",  // an outbound key, never a grant
+        "APP_BACKGROUND",
+        "app_background ",
+        "app_foreground",  // the return: the player goes on by hand
     };
     EventTally events;
     MenuSpy menu;

@@ -17,10 +17,11 @@
 
 namespace host_test {
 
-// Counts the three advert events while alive.
+// Counts the three advert events and the host's going to the background while alive.
 class EventTally {
 public:
-    static inline const std::vector<std::string> names{"divineSuccess", "getAllSuccess", "reviveSuccess"};
+    static inline const std::vector<std::string> names{"divineSuccess", "getAllSuccess", "reviveSuccess",
+                                                       "appBackground"};
 
     EventTally() {
         for (const std::string& n : names)

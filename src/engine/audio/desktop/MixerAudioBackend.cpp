@@ -148,6 +148,19 @@ void MixerAudioBackend::advance(VoiceId voice, float dt) {
     if (find(voice) && !isPlaying(voice) && Mix_Playing(voice)) Mix_HaltChannel(voice);
 }
 
+void MixerAudioBackend::setPaused(VoiceId voice, bool paused) {
+    if (!find(voice)) return;
+    const bool was = isPaused(voice);
+    SilentAudioBackend::setPaused(voice, paused);
+    if (was == isPaused(voice)) return;
+    if (isPaused(voice))
+        Mix_Pause(voice);
+    else
+        Mix_Resume(voice);
+}
+
+bool MixerAudioBackend::channelPaused(VoiceId voice) const { return find(voice) && Mix_Paused(voice) != 0; }
+
 bool MixerAudioBackend::channelPlaying(VoiceId voice) const { return find(voice) && Mix_Playing(voice) != 0; }
 
 }  // namespace eng

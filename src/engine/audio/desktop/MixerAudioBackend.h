@@ -25,9 +25,12 @@ public:
     void stop(VoiceId voice) override;
     void apply(VoiceId voice, const VoiceSettings& settings) override;
     void advance(VoiceId voice, float dt) override;
+    void setPaused(VoiceId voice, bool paused) override;
 
     // Whether the mixer itself is sounding the voice's channel.
     bool channelPlaying(VoiceId voice) const;
+    // Whether the mixer holds the voice's channel paused.
+    bool channelPaused(VoiceId voice) const;
     int channelCount() const { return channels_; }
     int deviceRate() const { return rate_; }
 

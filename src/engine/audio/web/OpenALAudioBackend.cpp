@@ -193,6 +193,20 @@ void OpenALAudioBackend::advance(VoiceId voice, float dt) {
     if (find(voice) && !isPlaying(voice)) stopSource(voice);
 }
 
+void OpenALAudioBackend::setPaused(VoiceId voice, bool paused) {
+    if (!find(voice)) return;
+    const bool was = isPaused(voice);
+    SilentAudioBackend::setPaused(voice, paused);
+    const unsigned source = sourceFor(voice);
+    // Only a change reaches the source: playing a source that plays starts it over.
+    if (was == isPaused(voice) || !source || !channels_[size_t(voice)].started) return;
+    // Played again, a paused source goes on from where it was paused.
+    if (isPaused(voice))
+        alSourcePause(source);
+    else
+        alSourcePlay(source);
+}
+
 bool OpenALAudioBackend::sourcePlaying(VoiceId voice) const {
     const unsigned source = find(voice) ? sourceFor(voice) : 0;
     if (!source) return false;

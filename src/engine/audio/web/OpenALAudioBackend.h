@@ -32,6 +32,7 @@ public:
     void stop(VoiceId voice) override;
     void apply(VoiceId voice, const VoiceSettings& settings) override;
     void advance(VoiceId voice, float dt) override;
+    void setPaused(VoiceId voice, bool paused) override;
 
     // Whether OpenAL itself is sounding the voice's source.
     bool sourcePlaying(VoiceId voice) const;

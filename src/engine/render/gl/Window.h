@@ -28,9 +28,13 @@ public:
 
     // Hands this frame's events to the world: the left mouse button and the first finger as
     // pointer events in window pixels (CSS pixels in the page), Escape, the Android back key and
-    // the browser's back as "back", size changes as the screen size, and closing the window as a
-    // quit request with code 0.
+    // the browser's back as "back", the window losing its focus, minimised or hidden (the page
+    // hidden or left) as a loss of focus while reportsFocus is on, size changes as the screen
+    // size, and closing the window as a quit request with code 0.
     void pollEvents(World& world);
+    // Off for runs that must play the same on any machine (a script, the bot): a desktop on a
+    // virtual display moves the focus between windows as they come and go.
+    void setReportsFocus(bool on) { reportsFocus_ = on; }
     // Shows the frame drawn since the last swap (the browser shows the page's by itself).
     void swap();
     void setVsync(bool on);
@@ -50,6 +54,7 @@ private:
     int width_ = 0, height_ = 0;
     long long finger_ = -1;  // the touch that drives the pointer; -1: none down
     bool moveQueued_ = false;
+    bool reportsFocus_ = true;
     float moveX_ = 0, moveY_ = 0;
 };
 

@@ -159,7 +159,14 @@ void Window::pollEvents(World& world) {
                 world.input().setScreenSize({float(width_), float(height_)});
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 world.requestQuit(0);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (reportsFocus_) world.input().queueFocusLost();
             }
+            break;
+        // A phone's app sent to the background.
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (reportsFocus_) world.input().queueFocusLost();
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))

@@ -31,6 +31,7 @@ struct Window::Native {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     std::vector<PointerEvent> events;
     int backPresses = 0;
+    bool hidden = false;  // the page was hidden or left since the last pollEvents
     bool resized = true;
     long finger = -1;
 };
@@ -85,6 +86,20 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
     return EM_FALSE;
 }
 
+// A phone's browser hides the page when the player switches apps or tabs; a page left for another
+// may come back from the browser's cache.
+EM_JS(void, gongde_watch_visibility, (), {
+    if (Module["gongdeWatchesVisibility"]) return;
+    Module["gongdeWatchesVisibility"] = true;
+    const hidden = function() {
+        if (Module["_gongde_page_hidden"]) Module["_gongde_page_hidden"]();
+    };
+    document.addEventListener("visibilitychange", function() {
+        if (document.hidden) hidden();
+    });
+    window.addEventListener("pagehide", hidden);
+});
+
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     if (g_native) g_native->resized = true;
     return EM_FALSE;
@@ -137,6 +152,7 @@ bool Window::open(int, int, const std::string&, std::string* error) {
     g_native = native_.get();
     GLTextures::contextCreated();
     listen(true);
+    gongde_watch_visibility();
     finger_ = -1;
     moveQueued_ = false;
     return true;
@@ -187,6 +203,8 @@ void Window::pollEvents(World& world) {
     native_->events.clear();
     flushMove(world);
     for (; native_->backPresses > 0; --native_->backPresses) world.input().queueBack();
+    if (native_->hidden && reportsFocus_) world.input().queueFocusLost();
+    native_->hidden = false;
 }
 
 void Window::swap() {}
@@ -203,4 +221,9 @@ void Window::drawableSize(int& w, int& h) const {
 // The page's own back (the browser's back gesture, which the page turns into this call).
 extern "C" EMSCRIPTEN_KEEPALIVE void gongde_back() {
     if (eng::g_native) ++eng::g_native->backPresses;
+}
+
+// The page hidden or left (gongde_watch_visibility).
+extern "C" EMSCRIPTEN_KEEPALIVE void gongde_page_hidden() {
+    if (eng::g_native) eng::g_native->hidden = true;
 }
