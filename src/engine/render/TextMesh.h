@@ -22,13 +22,21 @@ public:
     float characterSize = 1.0f;
     int fontSize = 10;
     Anchor anchor = Anchor::MiddleCenter;
+    // Labels are rasterised at this em size in pixels and scaled to their world size.
+    static constexpr int rasterPixels = 64;
+
     bool outline = false;  // a dark edge for labels over busy backgrounds
+    // The edge's width in raster pixels: thicker reads from further off.
+    int outlinePixels = 4;
 
     const std::string& getText() const { return text; }
     void setText(std::string t) { text = std::move(t); }
 
     // World height of one line.
     float lineHeight() const;
+    // World width and height of the picture drawn, object scale included; zero while no font
+    // is loaded (headless runs without text).
+    Vec2 drawnSize() const;
     // The fraction of the label's width and height left of / below its position (0..1 each):
     // MiddleCenter is (0.5, 0.5), UpperLeft (0, 1).
     Vec2 anchorPivot() const;

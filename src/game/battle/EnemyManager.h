@@ -40,7 +40,7 @@ public:
     std::vector<eng::Prefab> propModelList;          // 0..4 books by level, 5..9 weapons
     eng::Prefab sEnemy;
     eng::Prefab showBossEffect;
-    std::vector<eng::Prefab> enemyModelList;         // monsters and bosses, at least 15
+    std::vector<eng::Prefab> enemyModelList;         // monsters and bosses: blocks use the first 15
     std::vector<eng::Prefab> enemyEffectList;        // boss aura per bossLevel 0..5
     std::shared_ptr<eng::Material> deadMaterial;
     eng::Prefab HuluObject;

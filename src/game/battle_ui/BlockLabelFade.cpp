@@ -1,6 +1,7 @@
 #include "game/battle_ui/BlockLabelFade.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -13,7 +14,7 @@ void BlockLabelFade::Start() {
     labels_.clear();
     // The block's own set-up has coloured its labels by now; their alphas are the ones to keep.
     for (eng::TextMesh* text : gameObject()->GetComponentsInChildren<eng::TextMesh>(true))
-        labels_.push_back({text, text->color.a});
+        labels_.push_back({text, text->color.a, text->transform().localPosition(), std::string(), 0});
     Update();
 }
 
@@ -23,8 +24,41 @@ float BlockLabelFade::visibility(float designY) const {
 }
 
 float BlockLabelFade::passedVisibility(float behind) const {
-    if (passedFade <= 0) return behind > 0 ? 0.0f : 1.0f;
-    return std::clamp(1 - behind / passedFade, 0.0f, 1.0f);
+    if (passedFade <= 0) return behind < 0 ? 1.0f : 0.0f;
+    return std::clamp(-behind / passedFade, 0.0f, 1.0f);
+}
+
+float BlockLabelFade::widthOf(Label& label) {
+    const eng::TextMesh& text = *label.text;
+    const float scale = std::abs(text.transform().lossyScale().x);
+    if (label.measured != text.text || label.width <= 0) {
+        label.measured = text.text;
+        label.width = scale > 0 ? text.drawnSize().x / scale : 0;
+    }
+    return label.width * scale;
+}
+
+void BlockLabelFade::keepInside(eng::TextMesh& text, float width, const eng::Camera& camera, eng::Vec2 screen) const {
+    if (width <= 0) return;
+    eng::Transform& t = text.transform();
+    const eng::Vec3 right = camera.transform().right();
+    const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
+    const eng::Vec3 centre = t.position() + right * (width * (0.5f - text.anchorPivot().x));
+    const eng::Vec3 a = camera.WorldToScreenPoint(centre - right * (0.5f * width), screen);
+    const eng::Vec3 b = camera.WorldToScreenPoint(centre + right * (0.5f * width), screen);
+    if (a.z <= 0 || b.z <= 0) return;
+    const float left = layout.toDesign(eng::Vec2(a.x, a.y)).x, rightEdge = layout.toDesign(eng::Vec2(b.x, b.y)).x;
+    const float perUnit = (rightEdge - left) / width;  // design pixels per world unit at the label
+    if (perUnit <= 0) return;
+    const float lo = edgeMargin, hi = layout.design.x - edgeMargin;
+    float shift = 0;  // design pixels to the right
+    if (rightEdge - left >= hi - lo)
+        shift = 0.5f * (lo + hi) - 0.5f * (left + rightEdge);
+    else if (left < lo)
+        shift = lo - left;
+    else if (rightEdge > hi)
+        shift = hi - rightEdge;
+    if (shift != 0) t.setPosition(t.position() + right * (shift / perUnit));
 }
 
 void BlockLabelFade::Update() {
@@ -37,7 +71,9 @@ void BlockLabelFade::Update() {
     const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
     for (Label& label : labels_) {
         eng::TextMesh* text = label.text;
-        const eng::Transform& t = text->transform();
+        eng::Transform& t = text->transform();
+        t.setLocalPosition(label.place);
+        keepInside(*text, widthOf(label), *camera, screen);
         const float halfLine = 0.5f * text->lineHeight() * t.lossyScale().y;
         const eng::Vec3 top = camera->WorldToScreenPoint(t.position() + eng::Vec3(0, halfLine, 0), screen);
         // Behind the camera a label is nowhere on screen.

@@ -1,25 +1,34 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 namespace eng {
+class Camera;
 class TextMesh;
-}
+}  // namespace eng
 
 // Fades a block's labels (its health number and its prop's name) as they rise into the top
 // band of the screen that the HUD's title bar and rival panel cover, so that no label shows
-// through them; a block coming down the lane brings its labels in below the HUD. Sits on the
-// block's root and follows the main camera, whatever pose it is in.
+// through them; a block coming down the lane brings its labels in below the HUD. A label that
+// would run past the left or right edge of the picture slides in along it, so that a block at
+// the lane's side is still named in full. Sits on the block's root and follows the main
+// camera, whatever pose it is in.
 class BlockLabelFade : public eng::Behaviour {
 public:
     // Design pixels from the top of the screen: a label whose top is above clearLine is not
     // drawn; fadeBand pixels lower it is whole.
     float clearLine = 250;
     float fadeBand = 60;
-    // Units of lane behind the player over which a passed block's labels fade out: they
-    // would fill the bottom corner of the screen and tell nothing any more.
-    float passedFade = 1.5f;
+    // Units of lane before the player over which a passing block's labels fade out: whole
+    // that far ahead, gone once the block is level with the player. Beside or behind the
+    // player a block can no longer be shot, and near the camera its labels would fill the
+    // bottom corners of the screen.
+    float passedFade = 1.0f;
+    // Design pixels kept between a label and the picture's side edges.
+    float edgeMargin = 12;
 
     void Start() override;
     void Update() override;
@@ -33,7 +42,16 @@ public:
 private:
     struct Label {
         eng::TextMesh* text = nullptr;
-        float alpha = 1;  // as its block set it
+        float alpha = 1;        // as its block set it
+        eng::Vec3 place{0};     // its local position as its block set it
+        // Its width at scale 1 for the text it was measured with: measured again only when the
+        // text changes, not every frame.
+        std::string measured;
+        float width = 0;
     };
+    // The label's drawn width in world units now.
+    static float widthOf(Label& label);
+    // Slides the label along the camera's right to keep `width` inside the picture.
+    void keepInside(eng::TextMesh& text, float width, const eng::Camera& camera, eng::Vec2 screen) const;
     std::vector<Label> labels_;
 };

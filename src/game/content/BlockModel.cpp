@@ -52,6 +52,8 @@ GameObject* label(World& w, const std::string& name, GameObject* parent, Vec3 at
     text->fontSize = 10;
     text->color = Color::white();
     text->outline = true;
+    // A broad dark edge: the labels are read small, from far down the beige lane.
+    text->outlinePixels = 7;
     return o;
 }
 

@@ -27,7 +27,7 @@ public:
     static BlockModel sProp();                          // the block's look and its two rock materials
     static std::vector<eng::Prefab> propModelList();    // 0..4 books, 5..9 swords
     static std::vector<eng::Prefab> propEffectList();   // glows by level 0..4
-    static std::vector<eng::Prefab> enemyModelList();   // the 15 monsters and bosses
+    static std::vector<eng::Prefab> enemyModelList();   // the 15 monsters, then the 6 last bosses
     static std::vector<eng::Prefab> enemyEffectList();  // boss auras by bossLevel 0..5
     static eng::Prefab showBossEffect();                // the portal
     static std::shared_ptr<eng::Material> deadMaterial();

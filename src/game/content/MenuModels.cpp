@@ -33,7 +33,7 @@ namespace {
 struct FloorBoss {
     int model, level;
 };
-constexpr std::array<FloorBoss, 10> kFloorBosses{{{2, 2}, {5, 2}, {9, 3}, {12, 4}, {1, 5}, {4, 5}, {8, 5}, {11, 5}, {7, 5}, {10, 5}}};
+constexpr std::array<FloorBoss, 10> kFloorBosses{{{2, 2}, {5, 2}, {9, 3}, {12, 4}, {15, 5}, {16, 5}, {17, 5}, {18, 5}, {19, 5}, {20, 5}}};
 
 std::vector<Vec2> halfDisc(float r, int steps) {
     std::vector<Vec2> pts;

@@ -26,10 +26,10 @@ public:
     // The most a stage boss reaches above the stage it stands on, to the tip of a horn or
     // feeler: higher, it pokes into the floor's title; a taller model is shrunk to it.
     static constexpr float kStageHeadroom = 3.1f;
-    // The monster model (0..14) and boss level (0..5) of floor 0..9's stage boss.
+    // The monster model (0..20) and boss level (0..5) of floor 0..9's stage boss.
     static int stageModel(int floor);
     static int stageLevel(int floor);
-    // The same for an explicit monster model (0..14) and boss level (0..5).
+    // The same for an explicit monster model (0..20) and boss level (0..5).
     static eng::Prefab levelBoss(int model, int bossLevel);
     // All ten floors, for PanelLevel.levelsEnemyList.
     static std::vector<eng::Prefab> levelsEnemyList();

@@ -34,13 +34,13 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // The scale a block gives monster k; the designs are drawn 1.5 units tall and grown by its
 // inverse, so every monster stands the same height on a block.
-constexpr std::array<float, 15> kBlockScale{0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.1f, 0.7f, 1.2f,
-                                            1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.3f};
+constexpr std::array<float, MonsterModels::kCount> kBlockScale{0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.1f, 0.7f, 1.2f, 1.0f, 1.0f, 1.0f,
+                                                            1.0f, 1.0f, 1.0f, 1.3f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kBossHeight = 7.0f, kDesignHeight = 1.5f;
 
-const std::array<const char*, 15> kNames{"狸猫精", "赤狼妖", "山魈",   "蝙蝠精", "蜈蚣精",
-                                         "蛊雕",   "花妖",   "狐狸精", "幽魂",   "九尾妖狐",
-                                         "僵尸",   "火鸦",   "旱魃",   "鲤鱼精", "蛟龙"};
+const std::array<const char*, MonsterModels::kCount> kNames{
+    "狸猫精", "赤狼妖", "山魈", "蝙蝠精", "蜈蚣精", "蛊雕", "花妖", "狐狸精", "幽魂", "九尾妖狐", "僵尸",
+    "火鸦",   "旱魃",   "鲤鱼精", "蛟龙", "相柳", "九婴", "梼杌", "穷奇", "饕餮", "混沌"};
 
 Color H(const char* hex) { return P::hex(hex); }
 
@@ -517,6 +517,209 @@ void dragon(CreatureKit& k) {
                 Vec3(0.04f, 1.5f - 0.08f * float(i), 0.16f + 0.04f * float(i)), 0.05f, spine, 4);
 }
 
+
+// ------------------------------------------------------------------------------------------
+// The floors' last bosses from the fifth floor on, each a creature of its own.
+
+// 相柳: a coiled serpent whose body splits into nine necks, each with a head.
+void xiangliu(CreatureKit& k) {
+    const Color scale = H("2E6B3A"), belly = H("D8E07A"), dark = H("173A22"), eye = H("FFE14A"), tongue = H("E8413C");
+    for (int i = 0; i < 10; ++i) {
+        const float a = 2 * kPi * float(i) / 10.0f;
+        k.egg(0, Vec3(0.4f * std::cos(a), 0.13f, 0.08f + 0.34f * std::sin(a)), Vec3(0.17f, 0.13f, 0.17f), i % 2 ? scale : dark);
+    }
+    k.limb(0, Vec3(0, 0.15f, 0.05f), Vec3(0, 0.62f, 0), 0.24f, 0.2f, scale);
+    for (int i = 0; i < 4; ++i)
+        k.egg(0, Vec3(0, 0.24f + 0.1f * float(i), -0.2f), Vec3(0.13f, 0.05f, 0.05f), belly);
+    for (int n = 0; n < 9; ++n) {
+        const float t = float(n) / 8.0f;              // left to right
+        const float yaw = -65.0f + 130.0f * t;
+        const float lift = 0.4f + 0.22f * (1 - std::abs(2 * t - 1));  // the middle heads stand tallest
+        const Vec3 base(0, 0.6f, 0);
+        const Vec3 tip(0.5f * std::sin(glm::radians(yaw)), 0.6f + lift, -0.2f - 0.12f * std::cos(glm::radians(yaw)));
+        const bool middle = n == 4;
+        const int neck = k.part(base, 0, middle ? R::Head : R::Sway, 0.11f * float(n), middle ? 0.6f : 1.2f);
+        const Vec3 bend = (base + tip) * 0.5f + Vec3(0, 0.08f, 0.06f);
+        k.limb(neck, base, bend, 0.08f, 0.07f, scale);
+        k.limb(neck, bend, tip, 0.07f, 0.06f, n % 2 ? scale : dark);
+        k.egg(neck, tip + Vec3(0, 0.03f, -0.05f), Vec3(0.12f, 0.09f, 0.16f), n % 2 ? dark : scale);
+        k.egg(neck, tip + Vec3(0, -0.01f, -0.12f), Vec3(0.07f, 0.04f, 0.08f), belly);
+        k.eyes(neck, tip + Vec3(0, 0.08f, -0.14f), 0.11f, 0.03f, eye, 0.7f);
+        k.spike(neck, tip + Vec3(0, -0.01f, -0.2f), tip + Vec3(0, -0.03f, -0.32f), 0.018f, tongue, 3);
+    }
+    int parent = 0;
+    Vec3 at(0.3f, 0.14f, 0.35f);
+    for (int i = 0; i < 3; ++i) {
+        const int seg = k.part(at, parent, R::Tail, 0.15f * float(i), 0.6f);
+        const Vec3 next = at + Vec3(0.12f, 0.02f, 0.18f);
+        k.limb(seg, at, next, 0.12f - 0.03f * float(i), 0.09f - 0.03f * float(i), dark);
+        at = next;
+        parent = seg;
+    }
+}
+
+// 九婴: a squat beast of water and fire, nine wailing heads on short necks along its front.
+void jiuying(CreatureKit& k) {
+    const Color hide = H("3A3F7A"), fire = H("E8552E"), water = H("3FB0E0"), belly = H("8A90C8"), flame = H("FFB020");
+    k.egg(0, Vec3(0, 0.5f, 0.08f), Vec3(0.5f, 0.36f, 0.44f), hide);
+    k.egg(0, Vec3(0, 0.4f, -0.24f), Vec3(0.26f, 0.16f, 0.12f), belly);
+    for (int i = 0; i < 5; ++i)
+        k.flat(0, flameOutline(0.3f, 0.1f), 0.05f, i % 2 ? water : fire, Vec3(-0.2f + 0.1f * float(i), 0.8f, 0.2f + 0.04f * float(i)),
+               Vec3(-20, 90, 0));
+    for (int n = 0; n < 9; ++n) {
+        const float t = float(n) / 8.0f;
+        const float a = kPi * (0.12f + 0.76f * t);
+        const Vec3 base(0.34f * std::cos(a), 0.7f, -0.1f - 0.12f * std::sin(a));
+        const Vec3 tip(0.6f * std::cos(a), 0.95f + 0.28f * std::sin(a), -0.3f - 0.14f * std::sin(a));
+        const Color c = n % 2 ? water : fire;
+        const int neck = k.part(base, 0, n == 4 ? R::Head : R::Sway, 0.1f * float(n), 1.0f);
+        k.limb(neck, base, tip, 0.07f, 0.06f, c);
+        k.egg(neck, tip, Vec3(0.1f, 0.1f, 0.1f), c);
+        k.egg(neck, tip + Vec3(0, -0.04f, -0.08f), Vec3(0.04f, 0.035f, 0.02f), H("4A1020"));  // the crying mouth
+        k.eyes(neck, tip + Vec3(0, 0.04f, -0.08f), 0.08f, 0.022f, n % 2 ? flame : water);
+        if (n % 2 == 0) k.flat(neck, flameOutline(0.12f, 0.05f), 0.03f, flame, tip + Vec3(0, 0.08f, 0), Vec3(0, 90, 0));
+    }
+    const int legs = k.pair(Vec3(0.3f, 0.35f, -0.15f), 0, R::LegLeft, R::LegRight);
+    k.limbPair(legs, Vec3(0.32f, 0.35f, -0.15f), Vec3(0.42f, 0.06f, -0.24f), 0.11f, 0.08f, hide);
+    k.eggPair(legs, Vec3(0.42f, 0.04f, -0.28f), Vec3(0.1f, 0.05f, 0.12f), belly);
+    const int hind = k.pair(Vec3(0.3f, 0.35f, 0.3f), 0, R::LegRight, R::LegLeft);
+    k.limbPair(hind, Vec3(0.32f, 0.35f, 0.3f), Vec3(0.4f, 0.06f, 0.34f), 0.12f, 0.08f, hide);
+    const int tail = k.part(Vec3(0, 0.45f, 0.5f), 0, R::Tail, 0, 0.8f);
+    k.flat(tail, finOutline(0.45f, 0.3f), 0.04f, water, Vec3(0, 0.4f, 0.5f), Vec3(0, -90, 10));
+}
+
+// 梼杌: a shaggy tiger-footed beast with a man's face and a boar's long tusks.
+void taowu(CreatureKit& k) {
+    const Color fur = H("6B5A48"), mane = H("2A2420"), face = H("E8C8A0"), tusk = H("FFF6E0"), stripe = H("3A2E24"), eye = H("FF3B2F");
+    k.egg(0, Vec3(0, 0.66f, 0.1f), Vec3(0.42f, 0.3f, 0.5f), fur);
+    for (int i = 0; i < 4; ++i)
+        k.box(0, Vec3(0, 0.94f, 0.3f - 0.17f * float(i)), Vec3(0.6f, 0.04f, 0.05f), stripe, Vec3(0, 0, 0));
+    const int head = k.part(Vec3(0, 0.95f, -0.3f), 0, R::Head);
+    for (int i = 0; i < 11; ++i) {
+        const float a = kPi * (-0.1f + 1.2f * float(i) / 10.0f);
+        k.spike(head, Vec3(0.24f * std::cos(a), 1.1f + 0.22f * std::sin(a), -0.3f), Vec3(0.5f * std::cos(a), 1.0f + 0.5f * std::sin(a), -0.15f),
+                0.1f, mane);
+    }
+    k.egg(head, Vec3(0, 1.12f, -0.42f), Vec3(0.22f, 0.25f, 0.14f), face);
+    k.egg(head, Vec3(0, 1.08f, -0.55f), Vec3(0.05f, 0.07f, 0.04f), P::shade(face, -0.15f));
+    k.box(head, Vec3(0, 1.24f, -0.54f), Vec3(0.3f, 0.04f, 0.04f), mane, Vec3(0, 0, 0));
+    k.eyes(head, Vec3(0, 1.18f, -0.53f), 0.16f, 0.04f, eye, 0.6f);
+    const int jaw = k.part(Vec3(0, 0.98f, -0.45f), head, R::Jaw);
+    k.egg(jaw, Vec3(0, 0.96f, -0.5f), Vec3(0.14f, 0.05f, 0.08f), P::shade(face, -0.1f));
+    k.curvePair(jaw, {Vec3(0.08f, 0.96f, -0.56f), Vec3(0.16f, 1.1f, -0.68f), Vec3(0.14f, 1.32f, -0.66f)}, 0.035f, tusk);
+    const int arms = k.pair(Vec3(0.3f, 0.6f, -0.25f), 0, R::LegLeft, R::LegRight);
+    k.limbPair(arms, Vec3(0.3f, 0.6f, -0.25f), Vec3(0.34f, 0.08f, -0.34f), 0.13f, 0.1f, fur);
+    k.eggPair(arms, Vec3(0.34f, 0.05f, -0.4f), Vec3(0.13f, 0.06f, 0.14f), fur);
+    for (int c = -1; c <= 1; ++c)
+        k.spikePair(arms, Vec3(0.34f + 0.05f * float(c), 0.05f, -0.5f), Vec3(0.34f + 0.06f * float(c), 0.02f, -0.58f), 0.025f, tusk);
+    const int legs = k.pair(Vec3(0.3f, 0.6f, 0.4f), 0, R::LegRight, R::LegLeft);
+    k.limbPair(legs, Vec3(0.3f, 0.6f, 0.4f), Vec3(0.32f, 0.08f, 0.45f), 0.14f, 0.1f, fur);
+    k.eggPair(legs, Vec3(0.32f, 0.05f, 0.4f), Vec3(0.12f, 0.06f, 0.14f), fur);
+    int parent = 0;
+    Vec3 at(0, 0.75f, 0.58f);
+    for (int i = 0; i < 4; ++i) {
+        const int seg = k.part(at, parent, R::Tail, 0.12f * float(i), 0.7f);
+        const Vec3 next = at + Vec3(0, 0.12f, 0.12f);
+        k.limb(seg, at, next, 0.06f, 0.05f, i % 2 ? stripe : fur);
+        at = next;
+        parent = seg;
+    }
+}
+
+// 穷奇: a winged tiger, sitting up with its feathered wings spread.
+void qiongqi(CreatureKit& k) {
+    const Color fur = H("E8862E"), stripe = H("2A1A14"), white = H("FFF4E6"), wing = H("5A2E6B"), feather = H("9A5AC0"), eye = H("9BFF5C");
+    k.egg(0, Vec3(0, 0.6f, 0.08f), Vec3(0.34f, 0.42f, 0.32f), fur);
+    k.egg(0, Vec3(0, 0.62f, -0.16f), Vec3(0.22f, 0.32f, 0.14f), white);
+    for (int i = 0; i < 4; ++i)
+        k.box(0, Vec3(0, 0.45f + 0.13f * float(i), 0.28f), Vec3(0.5f, 0.035f, 0.2f), stripe, Vec3(-10, 0, 0));
+    const int head = k.part(Vec3(0, 0.95f, -0.05f), 0, R::Head);
+    k.egg(head, Vec3(0, 1.14f, -0.08f), Vec3(0.26f, 0.23f, 0.23f), fur);
+    k.egg(head, Vec3(0, 1.05f, -0.28f), Vec3(0.15f, 0.1f, 0.1f), white);
+    k.egg(head, Vec3(0, 1.1f, -0.37f), Vec3(0.04f, 0.03f, 0.03f), H("2A1214"));
+    for (int i = 0; i < 2; ++i)
+        k.box(head, Vec3(0, 1.34f - 0.02f * float(i), -0.04f + 0.1f * float(i)), Vec3(0.34f, 0.04f, 0.035f), stripe);
+    k.eyes(head, Vec3(0, 1.18f, -0.27f), 0.2f, 0.05f, eye, 0.7f);
+    k.spikePair(head, Vec3(0.06f, 1.0f, -0.32f), Vec3(0.06f, 0.9f, -0.33f), 0.02f, white);
+    const int ears = k.pair(Vec3(0.17f, 1.3f, 0), head, R::Ear, R::Ear);
+    k.spikePair(ears, Vec3(0.17f, 1.28f, 0), Vec3(0.22f, 1.44f, 0.02f), 0.08f, fur);
+    const int wings = k.pair(Vec3(0.22f, 0.85f, 0.15f), 0, R::WingLeft, R::WingRight);
+    k.flatPair(wings, featherWing(0.95f, 0.5f, 6), 0.04f, wing, Vec3(0.2f, 0.86f, 0.16f), Vec3(0, -10, 22));
+    k.flatPair(wings, featherWing(0.6f, 0.26f, 4), 0.05f, feather, Vec3(0.2f, 0.9f, 0.13f), Vec3(0, -10, 26));
+    const int arms = k.pair(Vec3(0.2f, 0.7f, -0.15f), 0, R::ArmLeft, R::ArmRight);
+    k.limbPair(arms, Vec3(0.2f, 0.7f, -0.15f), Vec3(0.22f, 0.08f, -0.28f), 0.09f, 0.08f, fur);
+    k.eggPair(arms, Vec3(0.22f, 0.05f, -0.32f), Vec3(0.1f, 0.05f, 0.11f), white);
+    const int legs = k.pair(Vec3(0.26f, 0.3f, 0.1f), 0, R::LegLeft, R::LegRight);
+    k.eggPair(legs, Vec3(0.28f, 0.2f, 0.05f), Vec3(0.14f, 0.2f, 0.22f), fur);
+    int parent = 0;
+    Vec3 at(0, 0.25f, 0.38f);
+    for (int i = 0; i < 5; ++i) {
+        const int seg = k.part(at, parent, R::Tail, 0.1f * float(i), 0.6f);
+        const Vec3 next = at + Vec3(0.04f, 0.1f + 0.03f * float(i), 0.1f);
+        k.limb(seg, at, next, 0.06f, 0.055f, i % 2 ? stripe : fur);
+        at = next;
+        parent = seg;
+    }
+}
+
+// 饕餮: the glutton, almost all head: curled horns, great round eyes and a maw full of teeth
+// over stubby clawed legs, in the green and gold of old bronze.
+void taotie(CreatureKit& k) {
+    const Color bronze = H("3E7A64"), dark = H("1E4034"), gold = P::gold(), tooth = H("FFF6E0"), maw = H("5A1420"), eye = H("FF8A1E");
+    k.egg(0, Vec3(0, 0.42f, 0.1f), Vec3(0.4f, 0.3f, 0.34f), dark);
+    const int head = k.part(Vec3(0, 0.6f, -0.05f), 0, R::Head, 0, 0.6f);
+    k.egg(head, Vec3(0, 0.92f, -0.08f), Vec3(0.52f, 0.42f, 0.4f), bronze);
+    k.box(head, Vec3(0, 1.02f, -0.44f), Vec3(0.08f, 0.36f, 0.06f), gold);
+    for (float side : {-1.0f, 1.0f}) {
+        k.egg(head, Vec3(side * 0.24f, 1.04f, -0.38f), Vec3(0.14f, 0.1f, 0.06f), gold);
+        k.curve(head, {Vec3(side * 0.4f, 1.2f, -0.2f), Vec3(side * 0.6f, 1.14f, -0.28f), Vec3(side * 0.55f, 0.94f, -0.32f)}, 0.04f, gold);
+    }
+    k.eyes(head, Vec3(0, 1.05f, -0.43f), 0.48f, 0.085f, eye, 0.8f);
+    k.curvePair(head, {Vec3(0.22f, 1.26f, -0.06f), Vec3(0.42f, 1.46f, -0.02f), Vec3(0.6f, 1.44f, 0.02f), Vec3(0.62f, 1.3f, -0.04f)},
+                0.09f, gold);
+    k.egg(head, Vec3(0, 0.78f, -0.4f), Vec3(0.34f, 0.12f, 0.08f), maw);
+    for (int i = 0; i < 7; ++i)
+        k.spike(head, Vec3(-0.27f + 0.09f * float(i), 0.86f, -0.44f), Vec3(-0.27f + 0.09f * float(i), 0.76f, -0.46f), 0.03f, tooth, 4);
+    const int jaw = k.part(Vec3(0, 0.7f, -0.2f), head, R::Jaw);
+    k.egg(jaw, Vec3(0, 0.62f, -0.32f), Vec3(0.38f, 0.1f, 0.2f), bronze);
+    for (int i = 0; i < 6; ++i)
+        k.spike(jaw, Vec3(-0.22f + 0.09f * float(i), 0.66f, -0.46f), Vec3(-0.22f + 0.09f * float(i), 0.76f, -0.47f), 0.03f, tooth, 4);
+    k.spikePair(jaw, Vec3(0.3f, 0.66f, -0.42f), Vec3(0.33f, 0.9f, -0.46f), 0.045f, tooth);
+    const int arms = k.pair(Vec3(0.38f, 0.45f, -0.15f), 0, R::ArmLeft, R::ArmRight);
+    k.limbPair(arms, Vec3(0.38f, 0.45f, -0.15f), Vec3(0.5f, 0.08f, -0.3f), 0.1f, 0.08f, dark);
+    for (int c = -1; c <= 1; ++c)
+        k.spikePair(arms, Vec3(0.5f + 0.04f * float(c), 0.06f, -0.32f), Vec3(0.52f + 0.05f * float(c), 0.02f, -0.44f), 0.03f, gold);
+    const int legs = k.pair(Vec3(0.26f, 0.3f, 0.25f), 0, R::LegLeft, R::LegRight);
+    k.limbPair(legs, Vec3(0.26f, 0.3f, 0.25f), Vec3(0.3f, 0.06f, 0.22f), 0.12f, 0.09f, dark);
+    k.eggPair(legs, Vec3(0.3f, 0.04f, 0.16f), Vec3(0.1f, 0.05f, 0.13f), dark);
+}
+
+// 混沌: the faceless one, a round sack of a body with six legs and four wings and no face at
+// all, only a whirl of flame where a face would be.
+void hundun(CreatureKit& k) {
+    const Color hide = H("E8A23A"), red = H("D2382A"), wing = H("B8332B"), swirl = H("FFE14A"), legc = H("8A4A1E");
+    const int body = k.part(Vec3(0, 0.85f, 0), 0, R::Hover);
+    k.egg(body, Vec3(0, 0.85f, 0), Vec3(0.5f, 0.46f, 0.46f), hide);
+    for (int i = 0; i < 6; ++i) {
+        const float a = 2 * kPi * float(i) / 6.0f;
+        k.egg(body, Vec3(0.36f * std::cos(a), 0.85f + 0.3f * std::sin(a), 0.26f), Vec3(0.1f, 0.1f, 0.08f), red);
+    }
+    // Where a face would be, three flames turn about the middle like a whirl.
+    for (int i = 0; i < 3; ++i)
+        k.flat(body, flameOutline(0.22f, 0.08f), 0.03f, i % 2 ? red : swirl, Vec3(0, 0.88f, -0.44f), Vec3(0, 0, 120.0f * float(i)));
+    for (int w = 0; w < 2; ++w) {
+        const int wings = k.pair(Vec3(0.35f, 1.0f - 0.25f * float(w), 0.1f), body, R::WingLeft, R::WingRight);
+        k.flatPair(wings, featherWing(0.7f - 0.15f * float(w), 0.36f, 5), 0.04f, w ? red : wing,
+                   Vec3(0.34f, 1.04f - 0.28f * float(w), 0.12f + 0.05f * float(w)), Vec3(0, -15, 30 - 35 * float(w)));
+    }
+    for (int l = 0; l < 3; ++l) {
+        const float z = -0.22f + 0.22f * float(l);
+        const int legs = k.pair(Vec3(0.22f, 0.5f, z), body, (l % 2) ? R::LegRight : R::LegLeft, (l % 2) ? R::LegLeft : R::LegRight);
+        k.limbPair(legs, Vec3(0.22f, 0.5f, z), Vec3(0.34f, 0.24f, z - 0.04f), 0.06f, 0.05f, legc);
+        k.limbPair(legs, Vec3(0.34f, 0.24f, z - 0.04f), Vec3(0.32f, 0.03f, z - 0.08f), 0.05f, 0.04f, legc);
+    }
+}
+
 using Design = std::function<void(CreatureKit&)>;
 
 Design design(int k) {
@@ -535,7 +738,13 @@ Design design(int k) {
         case 11: return fireCrow;
         case 12: return droughtDemon;
         case 13: return carp;
-        default: return dragon;
+        case 14: return dragon;
+        case 15: return xiangliu;
+        case 16: return jiuying;
+        case 17: return taowu;
+        case 18: return qiongqi;
+        case 19: return taotie;
+        default: return hundun;
     }
 }
 

@@ -8,7 +8,9 @@
 // The fifteen monsters that ride the blocks and come back, larger, as the bosses: a cat
 // spirit, a red wolf, a mandrill, a bat, a centipede, a horned eagle, a flower demon, a fox,
 // a wraith, a nine-tailed fox, a hopping corpse, a fire crow, a drought demon, a carp spirit
-// and a dragon.
+// and a dragon; then six bosses only, the last of floors five to ten: the nine-headed serpent
+// 相柳, the nine-headed 九婴 of water and fire, the tusked 梼杌, the winged tiger 穷奇, the
+// glutton 饕餮 and the faceless 混沌.
 //
 // Model k is "EnemyModel" (its root, with the Animator of CreatureMotion: "idle", "run",
 // "fight", "die", "main", integer "change") over one child "enemy" + k that carries the whole
@@ -17,14 +19,14 @@
 // 1.5 units tall on the rock.
 class MonsterModels {
 public:
-    static constexpr int kCount = 15;
+    static constexpr int kCount = 21;  // the blocks draw from the first fifteen
     // The scale a block gives monster k (the block's table).
     static float blockScale(int k);
     // The scale the prefab gives its root: about seven units tall, a boss.
     static float bossScale(int k);
 
     static eng::Prefab monster(int k);
-    // All fifteen, for the spawner's enemyModelList.
+    // All of them, for the spawner's enemyModelList.
     static std::vector<eng::Prefab> enemyModelList();
     // The rigged body of monster k (shared by its copies).
     static std::shared_ptr<const RigModel> rig(int k);

@@ -48,7 +48,7 @@ public:
     static constexpr int FLOOR_COUNT = 10;
     static constexpr int BOSS_LEVEL_MAX = 5;
     // The battle scene's boss/monster model list holds this many models.
-    static constexpr int BOSS_MODEL_COUNT = 15;
+    static constexpr int BOSS_MODEL_COUNT = 21;
     // Lot grades (divineWorth): 0 上上签 grants the blessing, 1 上签, 2 中签, 3 下签.
     static constexpr int DIVINE_GRADE_COUNT = 4;
     // Catalogue rows [PROP_POOL_FIRST, PROP_POOL_LAST] are the random draw pool.

@@ -25,7 +25,11 @@ public:
     static constexpr int blessingSeconds = 600;
     static constexpr float tubeTopY = 1.2f;
     static constexpr float shakeLegSeconds = 0.3f;
-    static constexpr eng::Vec3 stickAtCamera{0.07f, 3.26f, -5.21f};
+    // Where the drawn stick stops before the camera, in the tube's frame: far enough off that
+    // it stands whole between the heading row (title and blessing boxes) and the result card.
+    // A phone's 9:16 is the tightest fit: a taller screen gives the heading and the card more
+    // room, and a wider one shows the 9:16 picture between its bars.
+    static constexpr eng::Vec3 stickAtCamera{0.07f, 2.48f, -3.36f};
 
     // --- set by the scene ---
     eng::GameObject* mCamera = nullptr;

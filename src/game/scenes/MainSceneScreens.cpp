@@ -26,6 +26,7 @@
 #include "game/foundation/PlayerStorage.h"
 #include "game/foundation/UIProp.h"
 #include "game/menu/ChestShow.h"
+#include "game/menu/LandscapeColumn.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/MenuKit.h"
 #include "game/menu/PanelChouQian.h"
@@ -137,6 +138,15 @@ GameObject* buildMenu(World& w, GameObject* canvas, MainUI*& ui) {
     eng::Button* qiandao = roundButton(w, "btnQianDao", menu, kTopLeft, Vec2(100, -930), "到", "签到", hex("C0703A"));
     eng::Button* cadpa = roundButton(w, "btnCadpa", menu, kTopLeft, Vec2(100, -1150), "12+", "适龄提示", hex("2E8B57"));
     cadpa->gameObject()->Find("Glyph")->GetComponent<eng::Text>()->fontSize = 44;
+    // Between pillarbox bars the column's captions would sit on the shrine's lanterns, which
+    // stand from a quarter of the way down the screen to half way: the four buttons go under
+    // them, two by two, just above the held props.
+    auto* column = menu->AddComponent<LandscapeColumn>();
+    column->landscapeScale = 0.75f;
+    column->add(qifu->gameObject(), Vec3(95, -990, 0));
+    column->add(desktop->gameObject(), Vec3(260, -990, 0));
+    column->add(qiandao->gameObject(), Vec3(95, -1158, 0));
+    column->add(cadpa->gameObject(), Vec3(260, -1158, 0));
 
     // The held props. The title's line is as wide as the longest name in its brackets, seven
     // characters, so that no name wraps into the effect line below it.

@@ -1,10 +1,16 @@
-// A block the player has let by takes its labels with it: they fade within a short stretch
-// behind the player instead of filling the bottom corner of the screen.
+// A block the player lets by takes its labels with it: they fade over the last stretch before
+// the player and are gone once it is level, instead of filling the bottom corner of the screen. A block at the side of
+// the lane keeps its labels whole on the screen.
+#include <string>
 #include <vector>
 
 #include "PanelFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextRaster.h"
+#include "engine/ui/CanvasLayout.h"
 #include "game/battle_ui/BlockLabelFade.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -20,17 +26,65 @@ TEST_F(BlockLabelPass, APassedBlocksLabelsFadeOutBehindThePlayer) {
     const std::vector<eng::TextMesh*> labels = block->gameObject()->GetComponentsInChildren<eng::TextMesh>(true);
     ASSERT_EQ(labels.size(), 2u);
     for (eng::TextMesh* l : labels) EXPECT_FLOAT_EQ(l->color.a, 1) << l->gameObject()->name() << " ahead of the player";
-    block->transform().setLocalPosition(eng::Vec3(4, 1, playerZ - 0.75f));
+    block->transform().setLocalPosition(eng::Vec3(4, 1, playerZ + 0.5f));
     step();
-    for (eng::TextMesh* l : labels) EXPECT_NEAR(l->color.a, 0.5f, 0.05f) << l->gameObject()->name() << " half-way";
+    // The block travels a twentieth of a unit in the frame before its labels are faded.
+    for (eng::TextMesh* l : labels) EXPECT_NEAR(l->color.a, 0.5f, 0.06f) << l->gameObject()->name() << " half-way";
+    block->transform().setLocalPosition(eng::Vec3(4, 1, playerZ));
+    step();
+    for (eng::TextMesh* l : labels) EXPECT_EQ(l->color.a, 0) << l->gameObject()->name() << " level with the player";
     block->transform().setLocalPosition(eng::Vec3(4, 1, playerZ - 3));
     step();
     for (eng::TextMesh* l : labels) EXPECT_EQ(l->color.a, 0) << l->gameObject()->name() << " behind the player";
 }
 
-TEST(BlockLabelPassShare, WholeAheadGoneOneAndAHalfUnitsBehind) {
+// A label's drawn width, from its left end to its right end, in design pixels across the screen.
+std::pair<float, float> acrossScreen(eng::World& world, const eng::TextMesh& label) {
+    const eng::Camera& camera = *eng::Camera::main(world);
+    const eng::Vec2 screen = world.input().screenSize();
+    const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
+    const eng::Vec3 half = camera.transform().right() * (0.5f * label.drawnSize().x);
+    const eng::Vec3 a = camera.WorldToScreenPoint(label.transform().position() - half, screen);
+    const eng::Vec3 b = camera.WorldToScreenPoint(label.transform().position() + half, screen);
+    return {layout.toDesign(eng::Vec2(a.x, a.y)).x, layout.toDesign(eng::Vec2(b.x, b.y)).x};
+}
+
+// Blocks at both sides of the lane, from far off to beside the player, on a phone and on a
+// taller one: every label that shows is whole between the screen's side edges, its longest
+// names too.
+TEST_F(BlockLabelPass, ALabelAtTheLanesSideStaysWholeOnTheScreen) {
+    std::string error;
+    if (!eng::TextRaster::ready() && !eng::TextRaster::init(&error)) GTEST_SKIP() << "no fonts: " << error;
+    for (const eng::Vec2& screen : {eng::Vec2(540, 960), eng::Vec2(1080, 2340)}) {
+        world->input().setScreenSize(screen);
+        start();
+        run(1);
+        const float playerZ = PlayerCol::instance->transform().position().z;
+        const float design = eng::CanvasLayout::forScreen(screen).design.x;
+        int seen = 0, block = 0;
+        for (const float x : {gameSceneTuning().minX, gameSceneTuning().maxX})
+            for (const float ahead : {20.0f, 8.0f, 2.0f, 1.2f}) {
+                const BALLSTYPE kind = ahead > 5 ? BALLSTYPE::BOOK_DAMAGE : BALLSTYPE::EMEMY;
+                Prop* prop = placeBlock(EnemyManager::makeBallsEntity(4, kind), 123, eng::Vec3(x, 1, playerZ + ahead),
+                                        "prop95" + std::to_string(block++));
+                step(2);
+                for (eng::TextMesh* l : prop->gameObject()->GetComponentsInChildren<eng::TextMesh>(true)) {
+                    if (l->color.a <= 0) continue;
+                    ASSERT_GT(l->drawnSize().x, 0) << l->text;
+                    const auto [left, right] = acrossScreen(*world, *l);
+                    EXPECT_GE(left, 0) << l->text << " at x " << x << ", " << ahead << " ahead, " << screen.x;
+                    EXPECT_LE(right, design) << l->text << " at x " << x << ", " << ahead << " ahead, " << screen.x;
+                    ++seen;
+                }
+                world->DestroyImmediate(prop->gameObject());
+            }
+        EXPECT_GE(seen, 12) << "labels on screen";
+    }
+}
+
+TEST(BlockLabelPassShare, WholeAUnitAheadGoneLevelWithThePlayer) {
     BlockLabelFade fade;
-    const std::pair<float, float> cases[] = {{-10, 1}, {0, 1}, {0.75f, 0.5f}, {1.5f, 0}, {6, 0}};
+    const std::pair<float, float> cases[] = {{-10, 1}, {-1, 1}, {-0.5f, 0.5f}, {0, 0}, {0.75f, 0}, {6, 0}};
     for (const auto& [behind, share] : cases) EXPECT_FLOAT_EQ(fade.passedVisibility(behind), share) << behind;
 }
 

@@ -88,7 +88,7 @@ TEST(Catalog, ListsHaveOneEntryPerIndexTheGameUses) {
         {"propColorList", ContentCatalog::propColorList().size(), 5},
         {"propModelList", ContentCatalog::propModelList().size(), 10},
         {"propEffectList", ContentCatalog::propEffectList().size(), 5},
-        {"enemyModelList", ContentCatalog::enemyModelList().size(), 15},
+        {"enemyModelList", ContentCatalog::enemyModelList().size(), 21},
         {"enemyEffectList", ContentCatalog::enemyEffectList().size(), 6},
         {"playerList", ContentCatalog::playerList().size(), 8},
         {"playerEffects", ContentCatalog::playerEffects().size(), 5},

@@ -313,7 +313,7 @@ TEST_F(DataTablesTest, ABrokenFloorFileGivesAnEmptyListAndOneLine) {
     };
     const std::vector<Case> cases{
         {"boss level 9", [](J& j) { j["levelList"][2]["bossLevel"] = 9; }, "levelList[2].bossLevel: 9 is outside 0..5"},
-        {"boss model 15", [](J& j) { j["levelList"][0]["bossModel"] = 15; }, "levelList[0].bossModel: 15 is outside 0..14"},
+        {"boss model 21", [](J& j) { j["levelList"][0]["bossModel"] = 21; }, "levelList[0].bossModel: 21 is outside 0..20"},
         {"round without blocks", [](J& j) { j["levelList"][1]["bossPropNum"] = 0; }, "levelList[1].bossPropNum: 0 is below 1"},
         {"no bosses", [](J& j) { j["levelList"] = J::array(); }, "levelList: 0 rows, at least 1 needed"},
     };
@@ -338,7 +338,7 @@ TEST_F(DataTablesTest, TheCheckListsEveryBrokenFile) {
     std::ostringstream out;
     EXPECT_EQ(runDataCheck(dir.path(), out), 1);
     EXPECT_EQ(out.str(), path("rank.json") + ": rankList[1].rankTitle: 8 is outside 0..7\n" + path("levels/level7.json") +
-                             ": levelList[0].bossModel: -1 is outside 0..14\n");
+                             ": levelList[0].bossModel: -1 is outside 0..20\n");
     EXPECT_TRUE(errors.empty()) << "the check prints its findings instead of reporting them";
 }
 

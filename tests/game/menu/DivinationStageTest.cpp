@@ -5,6 +5,8 @@
 #include "MenuFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/UIRect.h"
 #include "game/content/DivinationAltar.h"
 #include "game/menu/MainUI.h"
 #include "game/menu/PanelDivine.h"
@@ -27,18 +29,21 @@ protected:
         eng::GameObject* s = stage();
         return s ? s->Find(name) : nullptr;
     }
-    // The screen pixels every mesh under root covers, seen by the main camera.
-    Rect onScreen(eng::GameObject* root) {
+    // The screen pixels every mesh under root covers, seen by the main camera on a screen of
+    // that size; in design pixels when `design` is set.
+    Rect onScreen(eng::GameObject* root, eng::Vec2 screen = kScreen, bool design = false) {
         auto* camera = component<eng::Camera>("Main Camera");
+        const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
         Rect r;
         for (eng::MeshRenderer* m : root->GetComponentsInChildren<eng::MeshRenderer>(false)) {
             const eng::Mat4 toWorld = m->transform().localToWorldMatrix();
             for (const eng::Vec3& p : m->mesh->positions) {
-                const eng::Vec3 s = camera->WorldToScreenPoint(eng::Vec3(toWorld * eng::Vec4(p, 1.0f)), kScreen);
-                r.x0 = std::min(r.x0, s.x);
-                r.x1 = std::max(r.x1, s.x);
-                r.y0 = std::min(r.y0, s.y);
-                r.y1 = std::max(r.y1, s.y);
+                const eng::Vec3 s = camera->WorldToScreenPoint(eng::Vec3(toWorld * eng::Vec4(p, 1.0f)), screen);
+                const eng::Vec2 at = design ? layout.toDesign(eng::Vec2(s.x, s.y)) : eng::Vec2(s.x, s.y);
+                r.x0 = std::min(r.x0, at.x);
+                r.x1 = std::max(r.x1, at.x);
+                r.y0 = std::min(r.y0, at.y);
+                r.y1 = std::max(r.y1, at.y);
             }
         }
         return r;
@@ -111,6 +116,54 @@ TEST_F(DivinationStage, TheNamesTheDrawLooksUpBelongToTheTubeAlone) {
     const PanelDivine* panel = component<PanelDivine>("PanelDivine");
     ASSERT_NE(panel->selectQian, nullptr);
     EXPECT_EQ(panel->selectQian->transform().parent(), piece("chouqian")) << "the drawn stick is the tube's";
+}
+
+// The drawn stick is the screen's picture of the lot: all the way from the tube to its place
+// before the camera it stays in the picture and clear of the heading row (the title and the
+// three blessing boxes), and it stands whole above the result card, on a phone, a taller
+// phone and in a landscape window.
+TEST_F(DivinationStage, TheDrawnStickKeepsClearOfTheTitleTheBlessingsAndTheCard) {
+    const eng::Vec2 screens[] = {{540, 960}, {1080, 1920}, {1080, 2400}, {1920, 1080}};
+    for (const eng::Vec2& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        world->input().setScreenSize(screen);
+        advanceClock(PanelDivine::cooldownSeconds + 1);  // each draw here is a free one
+        openDivination();
+        const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
+        auto uiRect = [](eng::GameObject* o) {
+            const eng::Rect r = o->GetComponent<eng::UIRect>()->worldRect();
+            return Rect{r.x, r.y, r.x + r.width, r.y + r.height};
+        };
+        std::vector<std::pair<std::string, Rect>> heading{{"title", uiRect(find("PanelDivine/txtHeading"))}};
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "PanelPropDivine" + std::to_string(i);
+            eng::GameObject* box = nullptr;
+            for (eng::GameObject* o : matching(name, true))
+                for (const eng::GameObject* at = o; at && !box; at = at->transform().parent())
+                    if (at->name() == "PanelDivine") box = o;
+            ASSERT_NE(box, nullptr) << name;
+            heading.emplace_back(name, uiRect(box));
+        }
+
+        click("btnChouQian");
+        const PanelDivine* panel = component<PanelDivine>("PanelDivine");
+        int frames = 0;
+        for (; frames < 300 && !active("plResult"); ++frames) {
+            step();
+            if (!panel->selectQian) continue;
+            const Rect stick = onScreen(panel->selectQian, screen, true);
+            for (const auto& [name, r] : heading)
+                ASSERT_FALSE(stick.overlaps(r)) << "the stick runs behind the " << name << " at frame " << frames
+                                                << ": its top at " << stick.y0 << ", the " << name << "'s foot at " << r.y1;
+        }
+        ASSERT_TRUE(active("plResult"));
+        const Rect stick = onScreen(panel->selectQian, screen, true);
+        EXPECT_TRUE(stick.inside(layout.design)) << stick.x0 << "," << stick.y0 << " to " << stick.x1 << "," << stick.y1;
+        EXPECT_FALSE(stick.overlaps(uiRect(find("plResult")))) << "its foot at " << stick.y1;
+        EXPECT_GT(stick.y1 - stick.y0, 0.3f * layout.design.y) << "it is the picture, large enough to read";
+        click("btnOK");
+        step();
+    }
 }
 
 }  // namespace

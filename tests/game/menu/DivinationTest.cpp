@@ -54,8 +54,8 @@ TEST_F(Divination, FreeLotsAreSpentFirstAndLeaveTheCooldownAlone) {
     EXPECT_EQ(text("txtWord"), "“" + lot.divineWord + "”");
     EXPECT_EQ(text("plResult/txtInfo"), lot.divineInfo);
     EXPECT_EQ(component<eng::Image>("imgSxQIan")->sprite, panel().sxQianList[size_t(lot.divineWorth)]);
-    EXPECT_LT(glm::distance(panel().selectQian->transform().localPosition(), eng::Vec3(0.07f, 3.26f, -5.21f)), 1e-4f)
-        << "the drawn stick stands in front of the camera";
+    EXPECT_LT(glm::distance(panel().selectQian->transform().localPosition(), eng::Vec3(0.07f, 2.48f, -3.36f)), 1e-4f)
+        << "the drawn stick stands in front of the camera, below the heading row";
 
     click("btnOK");
     step();

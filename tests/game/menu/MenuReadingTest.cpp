@@ -3,6 +3,9 @@
 #include <set>
 
 #include "MenuFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "game/content/MenuModels.h"
@@ -184,6 +187,75 @@ TEST_F(MenuReading, EveryFloorsLastBossHasAModelNoOtherFloorEndsWithAndNoFloorRe
         // The floor select shows the same boss the floor ends with.
         EXPECT_EQ(MenuModels::stageModel(floor), last.bossModel) << "floor " << floor + 1;
         EXPECT_EQ(MenuModels::stageLevel(floor), last.bossLevel) << "floor " << floor + 1;
+    }
+}
+
+// The screen rectangle, in design pixels, of every mesh under root seen by the main camera.
+eng::Rect designRectOf(eng::World& world, eng::GameObject* root) {
+    const eng::Camera& camera = *eng::Camera::main(world);
+    const eng::Vec2 screen = world.input().screenSize();
+    const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
+    eng::Vec2 lo(1e9f), hi(-1e9f);
+    for (eng::MeshRenderer* m : root->GetComponentsInChildren<eng::MeshRenderer>(false)) {
+        const eng::Mat4 toWorld = m->transform().localToWorldMatrix();
+        for (const eng::Vec3& p : m->mesh->positions) {
+            const eng::Vec3 s = camera.WorldToScreenPoint(eng::Vec3(toWorld * eng::Vec4(p, 1.0f)), screen);
+            const eng::Vec2 d = layout.toDesign(eng::Vec2(s.x, s.y));
+            lo = glm::min(lo, d);
+            hi = glm::max(hi, d);
+        }
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// In a landscape window the menu stands between pillarbox bars, small: there the left
+// column's captions (and the divination's reward line) keep clear of the shrine's lanterns.
+// A portrait phone keeps the column where it always was.
+TEST_F(MenuReading, InALandscapeWindowTheLeftColumnsCaptionsKeepClearOfTheLanterns) {
+    const char* column[] = {"btnQiFu", "btnDesktop", "btnQianDao", "btnCadpa"};
+    std::vector<eng::Vec3> portrait;
+    for (const char* name : column) portrait.push_back(find(std::string("MainUI/") + name)->transform().localPosition());
+    for (const eng::Vec2& screen : {eng::Vec2(1920, 1080), eng::Vec2(960, 540), eng::Vec2(540, 960), eng::Vec2(1080, 1920)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        world->input().setScreenSize(screen);
+        step();
+        const bool landscape = screen.x > screen.y;
+        std::vector<eng::Rect> lanterns;
+        for (eng::GameObject* l : matching("Shrine/lantern")) {
+            const eng::Rect r = designRectOf(*world, l);
+            if (r.x < eng::CanvasLayout::kDesignWidth && r.x + r.width > 0) lanterns.push_back(r);
+        }
+        if (landscape) {
+            ASSERT_GE(lanterns.size(), 2u) << "the lanterns at the shrine's sides are in the picture";
+        }
+        for (size_t i = 0; i < std::size(column); ++i) {
+            eng::GameObject* button = find(std::string("MainUI/") + column[i]);
+            if (!landscape) {
+                EXPECT_EQ(button->transform().localPosition(), portrait[i]) << column[i] << " keeps its portrait place";
+                continue;
+            }
+            for (eng::GameObject* part : button->transform().children()) {
+                if (part->name() != "TextPlate" && part->name() != "Text" && part->name() != "txtDivineCount") continue;
+                for (const eng::Rect& lantern : lanterns)
+                    EXPECT_FALSE(overlap(rectOf(part), lantern)) << column[i] << "/" << part->name() << " at " << rectOf(part).y;
+            }
+        }
+        if (!landscape) continue;
+        // Moved, the buttons still leave each other, the held props and the screen's edge alone.
+        auto seen = [&](const char* name) {
+            std::vector<eng::Rect> parts;
+            for (eng::GameObject* part : find(std::string("MainUI/") + name)->transform().children())
+                if (part->name() == "Icon" || part->name() == "TextPlate") parts.push_back(rectOf(part));
+            return parts;
+        };
+        const eng::Rect screenRect{0, 0, eng::CanvasLayout::kDesignWidth, eng::CanvasLayout::kMinDesignHeight};
+        for (size_t i = 0; i < std::size(column); ++i)
+            for (const eng::Rect& a : seen(column[i])) {
+                EXPECT_TRUE(inside(screenRect, a)) << column[i];
+                EXPECT_FALSE(overlap(a, rectOf("MainUI/myProps"))) << column[i];
+                for (size_t j = i + 1; j < std::size(column); ++j)
+                    for (const eng::Rect& b : seen(column[j])) EXPECT_FALSE(overlap(a, b)) << column[i] << " and " << column[j];
+            }
     }
 }
 

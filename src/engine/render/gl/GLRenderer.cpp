@@ -219,8 +219,6 @@ void pushQuad(std::vector<QuadVertex>& out, Vec3 c, Vec3 right, Vec3 up, float h
         out.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], col.r, col.g, col.b, col.a});
 }
 
-// The pixel size at which 3D labels are rasterised; they are scaled to their world size.
-constexpr int kLabelPixels = 64;
 
 }  // namespace
 
@@ -696,10 +694,10 @@ void GLRenderer::Impl::draw3D(World& world, const Camera& cam) {
     std::stable_sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, label] : labels) {
         const TextMesh& t = *label;
-        const TextTextures::TextImage& img = TextTextures::texture(t.text, kLabelPixels, t.outline ? 4 : 0);
+        const TextTextures::TextImage& img = TextTextures::texture(t.text, TextMesh::rasterPixels, t.outline ? t.outlinePixels : 0);
         if (!img.texture) continue;
         const Vec3 scale = t.transform().lossyScale();
-        const float perPixel = t.lineHeight() / float(std::max(TextRaster::lineHeight(kLabelPixels), 1));
+        const float perPixel = t.lineHeight() / float(std::max(TextRaster::lineHeight(TextMesh::rasterPixels), 1));
         const float w = float(img.width) * perPixel * std::abs(scale.x);
         const float h = float(img.height) * perPixel * std::abs(scale.y);
         const Vec2 pivot = t.anchorPivot();
