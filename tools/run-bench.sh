@@ -37,6 +37,7 @@ run() {  # run PROGRAM [launcher...]
 
 run bench_engine
 run bench_foundation
+run bench_content
 run bench_battle
 run bench_alloc
 run bench_floor

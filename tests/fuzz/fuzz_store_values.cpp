@@ -39,7 +39,8 @@ struct Reader {
 
 const char* const kIntKeys[] = {PlayerStorage::PLAYER_MAX_TITLE,      PlayerStorage::PLAYER_PROP_COUNT,
                                 PlayerStorage::PLAYER_SETTING_SOUND,  PlayerStorage::PLAYER_CUR_LEVEL,
-                                PlayerStorage::PLAYER_DIVINE_FREE_COUNT, PlayerStorage::PLAYER_ADD_DESKTOP};
+                                PlayerStorage::PLAYER_DIVINE_FREE_COUNT, PlayerStorage::PLAYER_ADD_DESKTOP,
+                                PlayerStorage::PLAYER_SETTING_VIBRATE};
 const char* const kTextKeys[] = {PlayerStorage::PLAYER_LEVEL_XIAOYAO, PlayerStorage::PLAYER_DIVINE_TIME,
                                  PlayerStorage::PLAYER_DIVINE_TIME_ATTACK, PlayerStorage::PLAYER_DIVINE_TIME_RATE,
                                  PlayerStorage::PLAYER_DIVINE_TIME_GD};
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const float lmd = s.getLmd();
         fuzz::require(lmd >= 0.2f && lmd <= 1.5f, "sensitivity " + std::to_string(lmd));
         (void)s.getSound();
+        (void)s.getVibrate();
         fuzz::require(s.getFreeDivineCount() >= 0, "free draws " + std::to_string(s.getFreeDivineCount()));
         (void)s.getDesktopState();
         for (int f = -1; f <= 10; ++f)

@@ -34,6 +34,7 @@ inline const std::vector<StoreKey>& storeKeys() {
         {PlayerStorage::PLAYER_PROP_COUNT, StoredAs::Integer, Course::Rising},
         {PlayerStorage::PLAYER_SETTING_LMD, StoredAs::Float, Course::Any},
         {PlayerStorage::PLAYER_SETTING_SOUND, StoredAs::Integer, Course::Any},
+        {PlayerStorage::PLAYER_SETTING_VIBRATE, StoredAs::Integer, Course::Any},
         {PlayerStorage::PLAYER_CUR_LEVEL, StoredAs::Integer, Course::Rising},
         {PlayerStorage::PLAYER_LEVEL_XIAOYAO, StoredAs::Text, Course::RisingFields},
         {PlayerStorage::PLAYER_DIVINE_TIME, StoredAs::Text, Course::RisingDate},

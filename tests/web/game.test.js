@@ -97,6 +97,40 @@ describe("the bot's floor in the page is the native binary's floor", () => {
   }
 });
 
+describe("vibration", () => {
+  // navigator.vibrate stood in before the game starts: each call the page makes is kept. The
+  // bot plays without a touch, so the page is also told the player has touched it (the game asks
+  // for no buzz before, which a browser would refuse).
+  const recordVibrations = (p) => p.evaluateOnNewDocument(() => {
+    window.gongdeVibrations = [];
+    Object.defineProperty(Navigator.prototype, "vibrate", {
+      configurable: true,
+      value: (pattern) => { window.gongdeVibrations.push(pattern); return true; },
+    });
+    Object.defineProperty(Navigator.prototype, "userActivation", {
+      configurable: true,
+      get: () => ({ hasBeenActive: true, isActive: false }),
+    });
+  });
+  // The bot's floors as the native binary plays them: every boss beaten buzzes 15 ms, the death
+  // that ends a lost floor 400 ms.
+  for (const [floor, seed] of [[1, 7], [10, 7]]) {
+    it(`floor ${floor}, seed ${seed}: a short buzz for each boss beaten and a long one for the death`, { timeout: 240000 }, async () => {
+      const native = await h.runNative(["--headless", "--floor", String(floor), "--autoplay", "--seed", String(seed)]);
+      assert.equal(native.code, 0, native.stderr);
+      const summary = JSON.parse(h.summaryLine(native.stdout.split("\n")));
+      const expected = Array(summary.bossesBeaten).fill(15).concat(summary.result === "dead" ? [400] : []);
+      assert.ok(expected.length > 0, "the floor has something to buzz for");
+
+      const { code, page, log } = await play(`headless&floor=${floor}&autoplay&seed=${seed}&save=${h.randomName("webtest")}`,
+                                             { beforeLoad: recordVibrations });
+      assert.equal(code, 0, log.describe());
+      assert.deepEqual(await page.evaluate(() => window.gongdeVibrations), expected, log.describe());
+      await page.close();
+    });
+  }
+});
+
 describe("saves", () => {
   it("a setting stored in one visit is there in the next, and only in that save", { timeout: 240000 }, async () => {
     const save = h.randomName("webtest");

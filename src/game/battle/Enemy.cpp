@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/battle/BattleVibration.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/GameController.h"
 #include "game/battle/HuluController.h"
@@ -148,6 +149,7 @@ void Enemy::changeHealth(int value) {
 
 void Enemy::die() {
     EventCenter::Instance().EventTrigger(GameConst::eventCameraShakeScreen, 1.0f);
+    BattleVibration::bossBeaten();
     GameController* gc = GameController::instance();
     gc->bossState = BOSSSTATE::DIE;
     if (anim) anim->SetInteger("change", 2);

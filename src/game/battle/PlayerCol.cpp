@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasLayout.h"
+#include "game/battle/BattleVibration.h"
 #include "game/battle/Ejector.h"
 #include "game/battle/GameController.h"
 #include "game/battle/Prop.h"
@@ -235,6 +236,7 @@ void PlayerCol::die(const std::string& sEnemyDieName) {
     if (eng::GameObject* model = shownModel()) eng::DOLocalRotate(model->transform(), kFallenPose, kFallSeconds);
     if (UIGame* hud = UIGame::instance()) hud->showGameOver();
     AudioManager::PlayAudioEffectD(GameConst::AU_DIE);
+    BattleVibration::heroKilled();
 }
 
 void PlayerCol::exeRevive() {

@@ -141,6 +141,10 @@ bool PlayerStorage::getSound() const { return storedInt(PLAYER_SETTING_SOUND, 0,
 
 void PlayerStorage::setSound(bool ifSetOn) { store().SetInt(PLAYER_SETTING_SOUND, ifSetOn ? 0 : 1); }
 
+bool PlayerStorage::getVibrate() const { return storedInt(PLAYER_SETTING_VIBRATE, 0, 0, 1) == 0; }
+
+void PlayerStorage::setVibrate(bool ifSetOn) { store().SetInt(PLAYER_SETTING_VIBRATE, ifSetOn ? 0 : 1); }
+
 float PlayerStorage::getLmd() const {
     const float lmd = store().GetFloat(PLAYER_SETTING_LMD, defaultLmd);
     // NaN or infinity would move the hero off every finite place: no block would ever be met.

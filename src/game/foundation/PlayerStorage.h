@@ -14,6 +14,7 @@ public:
     static constexpr const char* PLAYER_PROP_COUNT = "PropCount";
     static constexpr const char* PLAYER_SETTING_LMD = "PlayerLmd";
     static constexpr const char* PLAYER_SETTING_SOUND = "PlayerSound";
+    static constexpr const char* PLAYER_SETTING_VIBRATE = "PlayerVibrate";
     static constexpr const char* PLAYER_CUR_LEVEL = "PlayerCurLevel";
     static constexpr const char* PLAYER_LEVEL_XIAOYAO = "PlayerLevelXiaoYao";
     static constexpr const char* PLAYER_DIVINE_TIME = "PlayerDivineTime";
@@ -34,6 +35,9 @@ public:
 
     bool getSound() const;
     void setSound(bool ifSetOn);
+    // The vibration switch, stored inverted like the sound's (0 on, 1 off): on until turned off.
+    bool getVibrate() const;
+    void setVibrate(bool ifSetOn);
     float getLmd() const;
     void setLmd(float lmdValue);
 

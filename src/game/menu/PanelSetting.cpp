@@ -14,6 +14,9 @@ void PanelSetting::OnEnable() {
     // The controls only show the stored values here; nothing is applied until btnClose.
     if (soundOn) soundOn->setIsOn(on, false);
     if (soundOff) soundOff->setIsOn(!on, false);
+    const bool buzzes = storage.getVibrate();
+    if (vibrateOn) vibrateOn->setIsOn(buzzes, false);
+    if (vibrateOff) vibrateOff->setIsOn(!buzzes, false);
     if (sliderLmd) sliderLmd->setValue(storage.getLmd(), false);
 }
 
@@ -29,6 +32,11 @@ void PanelSetting::btnClose() {
         AudioManager::SetAudioBackgroundVolumns(0);
         AudioManager::SetAudioEffectVolumns(0);
     }
+    // Like the sound's, a pair with neither toggle on leaves the switch as it was.
+    if (vibrateOn && vibrateOn->isOn())
+        storage.setVibrate(true);
+    else if (vibrateOff && vibrateOff->isOn())
+        storage.setVibrate(false);
     if (sliderLmd) storage.setLmd(sliderLmd->value());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/HomeScreen.h"
+#include "engine/platform/Vibration.h"
 #include "game/platform/DouYinSDK.h"
 #include "game/platform/HostPageOverlay.h"
 
@@ -83,8 +84,16 @@ void MiniGameSDK::hideBannerAd() {
 void MiniGameSDK::createNativeBannerAd() { platform().createNativeBannerAd(); }
 void MiniGameSDK::showNativeBannerAd() { platform().showNativeBannerAd(); }
 void MiniGameSDK::hideNativeBannerAd() { platform().hideNativeBannerAd(); }
-void MiniGameSDK::vibrateShort() { platform().vibrateShort(); }
-void MiniGameSDK::vibrateLong() { platform().vibrateLong(); }
+// In the phone app the platform's calls are all there is: the Android host takes no message
+// for a buzz yet. One for it would be sent here, beside the forward, on !desktopEditor.
+void MiniGameSDK::vibrateShort() {
+    if (desktopEditor) eng::Vibration::vibrate(vibrateShortMs);
+    platform().vibrateShort();
+}
+void MiniGameSDK::vibrateLong() {
+    if (desktopEditor) eng::Vibration::vibrate(vibrateLongMs);
+    platform().vibrateLong();
+}
 void MiniGameSDK::share() {
     // The desktop has no share sheet: a stand-in shows what the phone would open.
     if (desktopEditor && eng::World::hasCurrent()) HostPageOverlay::openFor(eng::World::current(), "share");

@@ -19,6 +19,11 @@ public:
     // switched by tests.
     static bool desktopEditor;
 
+    // The buzzes of the mini-game platforms' vibrateShort and vibrateLong, in milliseconds: what
+    // the device's own motor is asked for where the facade has no platform to hand them to.
+    static constexpr int vibrateShortMs = 15;
+    static constexpr int vibrateLongMs = 400;
+
     // Empty until init.
     std::unique_ptr<BaseSDK> miniSDK;
 
@@ -41,6 +46,8 @@ public:
     void createNativeBannerAd() override;
     void showNativeBannerAd() override;
     void hideNativeBannerAd() override;
+    // On the desktop and in the page the device's own motor buzzes (eng::Vibration); the request
+    // still goes to the platform.
     void vibrateShort() override;
     void vibrateLong() override;
     void share() override;

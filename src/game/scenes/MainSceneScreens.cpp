@@ -1,5 +1,7 @@
 // The screens of the menu canvas, with their buttons bound to the menu classes' handlers.
 // Buttons keep the names their screens look up; the others are named after their handler.
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Texture.h"
@@ -442,26 +444,35 @@ GameObject* buildRank(World& w, GameObject* canvas) {
 
 // ---------------------------------------------------------------- settings
 
+// A switch of the settings at height y: its label on the left, then the toggles key + "On" (开启)
+// and key + "Off" (关闭), which exclude each other.
+std::pair<eng::Toggle*, eng::Toggle*> switchRow(World& w, GameObject* frame, float y, const std::string& labelName,
+                                                const std::string& label, const std::string& key) {
+    MenuKit::text(w, labelName, frame, Vec2(-300, y), Vec2(200, 70), label, 46, Palette::ink());
+    auto* group = MenuKit::node(w, key + "Switch", frame, Vec2(0.5f), Vec2(0), Vec2(0))->AddComponent<eng::ToggleGroup>();
+    eng::Toggle* on = MenuKit::toggle(w, key + "On", frame, Vec2(0, y), "开启");
+    eng::Toggle* off = MenuKit::toggle(w, key + "Off", frame, Vec2(280, y), "关闭");
+    on->group = group;
+    off->group = group;
+    off->setIsOn(false, false);
+    return {on, off};
+}
+
 GameObject* buildSetting(World& w, GameObject* canvas) {
     GameObject* screen = MenuKit::modal(w, "panelSetting", canvas);
     GameObject* frame = MenuKit::panel(w, "settingFrame", screen, Vec2(0), Vec2(900, 1060));
     heading(w, frame, Vec2(0, 450), "设置");
-    MenuKit::text(w, "txtSound", frame, Vec2(-300, 280), Vec2(200, 70), "音效", 46, Palette::ink());
-    auto* group = frame->AddComponent<eng::ToggleGroup>();
-    eng::Toggle* on = MenuKit::toggle(w, "soundOn", frame, Vec2(0, 280), "开启");
-    eng::Toggle* off = MenuKit::toggle(w, "soundOff", frame, Vec2(280, 280), "关闭");
-    on->group = group;
-    off->group = group;
-    off->setIsOn(false, false);
-    MenuKit::text(w, "txtLmd", frame, Vec2(-300, 130), Vec2(200, 70), "灵敏度", 46, Palette::ink());
-    eng::Slider* slider = MenuKit::slider(w, "sliderLmd", frame, Vec2(110, 130), Vec2(460, 30));
+    const auto [on, off] = switchRow(w, frame, 300, "txtSound", "音效", "sound");
+    const auto [buzzOn, buzzOff] = switchRow(w, frame, 175, "txtVibrate", "振动", "vibrate");
+    MenuKit::text(w, "txtLmd", frame, Vec2(-300, 50), Vec2(200, 70), "灵敏度", 46, Palette::ink());
+    eng::Slider* slider = MenuKit::slider(w, "sliderLmd", frame, Vec2(110, 50), Vec2(460, 30));
     slider->setRange(PlayerStorage::minLmd, PlayerStorage::maxLmd);
-    MenuKit::text(w, "txtLmdSlow", frame, Vec2(-100, 75), Vec2(100, 44), "慢", 36, withAlpha(Palette::ink(), 0.75f));
-    MenuKit::text(w, "txtLmdFast", frame, Vec2(320, 75), Vec2(100, 44), "快", 36, withAlpha(Palette::ink(), 0.75f));
-    eng::Button* contact = MenuKit::button(w, "showContactPanel", frame, Vec2(0, -60), Vec2(560, 110), "联系我们", Palette::jade(), 44);
-    eng::Button* privacy = MenuKit::button(w, "btnPrivacy", frame, Vec2(-145, -200), Vec2(270, 100), "隐私政策", Palette::grey(), 40);
-    eng::Button* agreement = MenuKit::button(w, "btnAgreement", frame, Vec2(145, -200), Vec2(270, 100), "用户协议", Palette::grey(), 40);
-    eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -390), Vec2(400, 120), "确定", Palette::red(), 50);
+    MenuKit::text(w, "txtLmdSlow", frame, Vec2(-100, -5), Vec2(100, 44), "慢", 36, withAlpha(Palette::ink(), 0.75f));
+    MenuKit::text(w, "txtLmdFast", frame, Vec2(320, -5), Vec2(100, 44), "快", 36, withAlpha(Palette::ink(), 0.75f));
+    eng::Button* contact = MenuKit::button(w, "showContactPanel", frame, Vec2(0, -110), Vec2(560, 110), "联系我们", Palette::jade(), 44);
+    eng::Button* privacy = MenuKit::button(w, "btnPrivacy", frame, Vec2(-145, -245), Vec2(270, 100), "隐私政策", Palette::grey(), 40);
+    eng::Button* agreement = MenuKit::button(w, "btnAgreement", frame, Vec2(145, -245), Vec2(270, 100), "用户协议", Palette::grey(), 40);
+    eng::Button* close = MenuKit::button(w, "btnClose", frame, Vec2(0, -410), Vec2(400, 120), "确定", Palette::red(), 50);
 
     GameObject* contactPanel = MenuKit::panel(w, "panelContact", frame, Vec2(0), Vec2(820, 580));
     heading(w, contactPanel, Vec2(0, 205), "联系我们", 56);
@@ -474,6 +485,8 @@ GameObject* buildSetting(World& w, GameObject* canvas) {
     panel->sliderLmd = slider;
     panel->soundOn = on;
     panel->soundOff = off;
+    panel->vibrateOn = buzzOn;
+    panel->vibrateOff = buzzOff;
     panel->panelContact = contactPanel;
     bind(contact, [panel] { panel->showContactPanel(); });
     bind(hide, [panel] { panel->hideContactPanel(); });

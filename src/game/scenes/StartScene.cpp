@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/content/ContentCatalog.h"
+#include "game/content/sound/GameSounds.h"
 #include "game/foundation/DataManager.h"
 #include "game/menu/LoadingScene.h"
 #include "game/menu/MenuKit.h"
@@ -51,8 +52,8 @@ std::shared_ptr<eng::Texture> backdrop() {
 }
 
 // What the menu and the first battle would otherwise make while the player waits on them: the
-// tables, the heroes and monsters (all made at once in a window), and the pictures every
-// screen shares, each kept once made.
+// tables, the heroes and monsters (all made at once in a window), the pictures every screen
+// shares, each kept once made, and the sounds (the tunes take longest).
 std::vector<std::function<void()>> loadSteps() {
     return {
         [] { DataManager::Instance().init(); },
@@ -73,6 +74,7 @@ std::vector<std::function<void()>> loadSteps() {
             ContentCatalog::sxQianList();
             ContentCatalog::textureList();
         },
+        [] { prepareGameClips(); },
     };
 }
 

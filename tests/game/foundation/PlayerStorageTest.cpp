@@ -39,6 +39,7 @@ TEST_F(PlayerStorageTest, AFreshInstallReadsTheDefaults) {
     EXPECT_EQ(storage.getGongDe(), 0);
     EXPECT_FLOAT_EQ(storage.getLmd(), 0.7f);
     EXPECT_TRUE(storage.getSound());
+    EXPECT_TRUE(storage.getVibrate());
     EXPECT_EQ(storage.getCurLevel(), -1);
     for (int floor = 0; floor < 10; ++floor) EXPECT_EQ(storage.getBossCount(floor), 0) << floor;
     for (int t = 0; t < 4; ++t) EXPECT_EQ(storage.getDivineSecond(static_cast<TIMERTYPE>(t)), 0) << t;
@@ -107,6 +108,8 @@ TEST_F(PlayerStorageTest, AStoredValueOutsideItsRangeReadsAsTheDefaultWithOneWar
          [&] { return s.getFreeDivineCount() == 0; }},
         {"PlayerSound", [&] { kv.SetInt("PlayerSound", 2); }, [&] { return s.getSound(); }},
         {"PlayerSound", [&] { kv.SetInt("PlayerSound", -1); }, [&] { return s.getSound(); }},
+        {"PlayerVibrate", [&] { kv.SetInt("PlayerVibrate", 2); }, [&] { return s.getVibrate(); }},
+        {"PlayerVibrate", [&] { kv.SetInt("PlayerVibrate", INT_MIN); }, [&] { return s.getVibrate(); }},
         {"PlayerAddDesktop", [&] { kv.SetInt("PlayerAddDesktop", 7); }, [&] { return !s.getDesktopState(); }},
         {"PlayerLevelXiaoYao", [&] { kv.SetString("PlayerLevelXiaoYao", "0,0,-4,0,0,0,0,0,0,0"); },
          [&] { return s.getBossCount(2) == 0; }},
@@ -140,6 +143,7 @@ TEST_F(PlayerStorageTest, EveryValueTheGameCanWriteReadsBackWithoutAWord) {
         {[&] { s.setGongDe(INT_MAX); }, [&] { return s.getGongDe() == INT_MAX; }},
         {[&] { s.setFreeDivineCount(INT_MAX); }, [&] { return s.getFreeDivineCount() == INT_MAX; }},
         {[&] { s.setSound(false); }, [&] { return !s.getSound(); }},
+        {[&] { s.setVibrate(false); }, [&] { return !s.getVibrate(); }},
         {[&] { s.setDesktop(); }, [&] { return s.getDesktopState(); }},
         {[&] { s.setBossCount(9, INT_MAX); }, [&] { return s.getBossCount(9) == INT_MAX; }},
     };
@@ -166,6 +170,18 @@ TEST_F(PlayerStorageTest, SettingsAndCounters) {
     storage.setSound(true);
     EXPECT_EQ(store.kv().GetInt("PlayerSound", -1), 0);
     EXPECT_TRUE(storage.getSound());
+
+    // The vibration switch is stored the same way, under a key of its own.
+    storage.setVibrate(false);
+    EXPECT_EQ(store.kv().GetInt("PlayerVibrate", -1), 1);
+    EXPECT_FALSE(storage.getVibrate());
+    EXPECT_TRUE(storage.getSound());
+    storage.setVibrate(true);
+    EXPECT_EQ(store.kv().GetInt("PlayerVibrate", -1), 0);
+    EXPECT_TRUE(storage.getVibrate());
+    storage.setSound(false);
+    EXPECT_TRUE(storage.getVibrate()) << "sound off leaves the vibration on";
+    storage.setSound(true);
 
     storage.setLmd(0.25f);
     EXPECT_FLOAT_EQ(storage.getLmd(), 0.25f);
@@ -297,6 +313,15 @@ TEST_F(PlayerStorageTest, WhatOneLaunchWritesTheNextReads) {
     EXPECT_FLOAT_EQ(storage.getLmd(), 0.5f);
     EXPECT_EQ(storage.getFreeDivineCount(), 5);
     EXPECT_EQ(storage.getDivineSecond(TIMERTYPE::divineTime), 499);
+}
+
+TEST_F(PlayerStorageTest, TheVibrationSwitchOutlivesALaunchEitherWay) {
+    for (const bool on : {false, true, false}) {
+        storage.setVibrate(on);
+        store.reopen();
+        EXPECT_EQ(storage.getVibrate(), on);
+        EXPECT_TRUE(storage.getSound()) << "the sound switch is not the vibration's";
+    }
 }
 
 TEST(TimerSpanTest, ReadsASpanOrABareEndAndNothingElse) {

@@ -2,6 +2,7 @@
 #include "MenuFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/foundation/AudioManager.h"
 
@@ -22,6 +23,8 @@ protected:
     eng::Toggle& on() { return *component<eng::Toggle>("soundOn"); }
     eng::Toggle& off() { return *component<eng::Toggle>("soundOff"); }
     eng::Slider& slider() { return *component<eng::Slider>("sliderLmd"); }
+    eng::Toggle& buzzOn() { return *component<eng::Toggle>("vibrateOn"); }
+    eng::Toggle& buzzOff() { return *component<eng::Toggle>("vibrateOff"); }
 };
 
 TEST_F(Settings, AFreshPlayerSeesSoundOnAndTheDefaultSensitivity) {
@@ -29,6 +32,43 @@ TEST_F(Settings, AFreshPlayerSeesSoundOnAndTheDefaultSensitivity) {
     EXPECT_TRUE(on().isOn());
     EXPECT_FALSE(off().isOn());
     EXPECT_FLOAT_EQ(slider().value(), 0.7f);
+    EXPECT_EQ(component<eng::Text>("txtVibrate")->text(), "振动");
+    EXPECT_TRUE(buzzOn().isOn());
+    EXPECT_FALSE(buzzOff().isOn());
+}
+
+TEST_F(Settings, TheVibrationSwitchTogglesApartFromTheSoundAndIsStoredOnClose) {
+    open();
+    buzzOff().click();
+    EXPECT_FALSE(buzzOn().isOn());
+    EXPECT_TRUE(on().isOn()) << "the two switches are separate pairs";
+    EXPECT_TRUE(storage().getVibrate()) << "nothing is stored while the panel is open";
+
+    click("settingFrame/btnClose");
+    step();
+    EXPECT_FALSE(storage().getVibrate());
+    EXPECT_TRUE(storage().getSound());
+    EXPECT_FLOAT_EQ(AudioManager::AudioEffectVolumns, 1.0f);
+
+    open();
+    EXPECT_TRUE(buzzOff().isOn());
+    EXPECT_FALSE(buzzOn().isOn());
+    EXPECT_TRUE(on().isOn());
+    off().click();
+    EXPECT_TRUE(buzzOff().isOn()) << "turning the sound off leaves the vibration's pair alone";
+    buzzOn().click();
+    click("settingFrame/btnClose");
+    step();
+    EXPECT_TRUE(storage().getVibrate());
+    EXPECT_FALSE(storage().getSound());
+
+    // With neither of its toggles on, the switch stays as stored.
+    open();
+    buzzOn().setIsOn(false, false);
+    buzzOff().setIsOn(false, false);
+    click("settingFrame/btnClose");
+    step();
+    EXPECT_TRUE(storage().getVibrate());
 }
 
 TEST_F(Settings, ChangesApplyOnlyOnClose) {

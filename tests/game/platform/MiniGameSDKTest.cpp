@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HostTestSupport.h"
+#include "engine/platform/Vibration.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/DouYinSDK.h"
 #include "game/platform/MiniGameSDK.h"
@@ -18,6 +19,8 @@ public:
     void rewardVideoAd(RewardCallback) override { calls.push_back("rewardVideoAd"); }
     void createBannerAd(int) override { calls.push_back("createBannerAd"); }
     void share() override { calls.push_back("share"); }
+    void vibrateShort() override { calls.push_back("vibrateShort"); }
+    void vibrateLong() override { calls.push_back("vibrateLong"); }
     void shareVideo() override { calls.push_back("shareVideo"); }
     void showVerticalIdGridAd(GRIDPOSITION) override { calls.push_back("showVerticalIdGridAd"); }
     void createShortCut(ShortCutCallback) override { calls.push_back("createShortCut"); }
@@ -101,6 +104,23 @@ TEST_F(Facade, OnAPhoneEverythingGoesToThePlatform) {
     sdk().shareVideoStart();
     EXPECT_EQ(sdk().getShareVideoState(), SHAREVIDEOSTATE::NONE);
     EXPECT_NE(dynamic_cast<DouYinSDK*>(sdk().miniSDK.get()), nullptr);
+}
+
+TEST_F(Facade, BuzzesReachThePlatformAndOutsideThePhoneAppTheDevicesMotorToo) {
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "desktop or page" : "phone app");
+        MiniGameSDK::desktopEditor = desktop;
+        platform->calls.clear();
+        eng::Vibration::clearRequested();
+        LogLines log;
+        sdk().vibrateShort();
+        sdk().vibrateLong();
+        EXPECT_EQ(platform->calls, (std::vector<std::string>{"vibrateShort", "vibrateLong"}));
+        // The mini-game platforms' buzzes: a 15 ms tap and 400 ms.
+        EXPECT_EQ(eng::Vibration::requested(), desktop ? (std::vector<int>{15, 400}) : std::vector<int>{});
+        EXPECT_TRUE(log.lines.empty()) << "a buzz prints nothing: " << log.lines.front();
+    }
+    eng::Vibration::clearRequested();
 }
 
 TEST_F(Facade, BeforeInitRequestsDoNothing) {

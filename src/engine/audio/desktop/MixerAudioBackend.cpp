@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MonoToStereo.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -91,6 +92,18 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& c
                             (clip->channels() > 0 ? SDL_GetError() : "no channels"));
         chunks_.emplace(clip.get(), std::move(c));
         return nullptr;
+    }
+    // The game's own clips, mono at the device's rate or at half of it, are spread here.
+    const bool doubled = clip->sampleRate() * 2 == rate_;
+    if (format_ == AUDIO_S16SYS && outChannels_ == 2 && clip->channels() == 1 && (doubled || clip->sampleRate() == rate_)) {
+        const size_t frames = clip->samples().size();
+        const size_t outBytes = frames * (doubled ? 4 : 2) * sizeof(int16_t);
+        c.bytes.reset(new unsigned char[outBytes]);
+        monoToStereo(clip->samples().data(), frames, doubled, reinterpret_cast<int16_t*>(c.bytes.get()));
+        c.chunk = Mix_QuickLoad_RAW(c.bytes.get(), Uint32(outBytes));
+        Mix_Chunk* chunk = c.chunk;
+        chunks_.emplace(clip.get(), std::move(c));
+        return chunk;
     }
     c.bytes.reset(new unsigned char[bytes * size_t(std::max(1, cvt.len_mult))]);
     std::memcpy(c.bytes.get(), clip->samples().data(), bytes);

@@ -10,7 +10,15 @@ class Echo {
 public:
     Echo(float delaySeconds, float feedback, float wet, int rate);
 
-    float process(float x);
+    // Inline: it runs for every sample of minutes of tune.
+    float process(float x) {
+        const float delayed = line_[pos_];
+        // A gentle low-pass on the repeats so that they fade into the distance.
+        damp_ += 0.6f * (delayed - damp_);
+        line_[pos_] = x + feedback_ * damp_;
+        if (++pos_ == line_.size()) pos_ = 0;
+        return x + wet_ * damp_;
+    }
 
 private:
     std::vector<float> line_;

@@ -23,6 +23,7 @@ struct Recipe {
     std::function<SoundBuffer(int rate)> build;
     float peak;  // how loud it ends up: frequent sounds softer, big moments louder
     bool loop = false;
+    int rate = kGameSoundRate;
 };
 
 const std::map<std::string, Recipe>& recipes() {
@@ -50,8 +51,8 @@ const std::map<std::string, Recipe>& recipes() {
         t[GameConst::AU_BOSS_DIE] = {bossDieSound, 0.9f};
         t[GameConst::AU_BOSS_FIGHT] = {bossFightSound, 0.85f};
         // Tunes sit under the effects, which play on top of them.
-        t[GameConst::AU_BGM_MAIN] = {mainTune, 0.5f, true};
-        t[GameConst::AU_BGM_GAME] = {battleTune, 0.55f, true};
+        t[GameConst::AU_BGM_MAIN] = {mainTune, 0.5f, true, kTuneRate};
+        t[GameConst::AU_BGM_GAME] = {battleTune, 0.55f, true, kTuneRate};
         return t;
     }();
     return table;
@@ -90,7 +91,7 @@ void finishTune(SoundBuffer& s, float peak) {
 }
 
 std::vector<float> render(const Recipe& r) {
-    SoundBuffer s = r.build(kGameSoundRate);
+    SoundBuffer s = r.build(r.rate);
     if (r.loop)
         finishTune(s, r.peak);
     else
@@ -99,7 +100,7 @@ std::vector<float> render(const Recipe& r) {
 }
 
 std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
-    return eng::AudioClip::fromSamples(name, render(r), kGameSoundRate);
+    return eng::AudioClip::fromSamples(name, render(r), r.rate);
 }
 
 // Without a sound device nothing is heard: the clips are made when first needed, and the silent
@@ -143,7 +144,7 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
                     continue;
                 }
                 const Recipe* recipe = &it->second;
-                out.push_back(eng::AudioClip::deferred(name, kGameSoundRate, [recipe] { return render(*recipe); },
+                out.push_back(eng::AudioClip::deferred(name, recipe->rate, [recipe] { return render(*recipe); },
                                                        knownFrameCount(name)));
             }
             return out;
@@ -159,4 +160,13 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
         return out;
     }();
     return clips;
+}
+
+void prepareGameClips() {
+    if (!eng::threadsAvailable()) {
+        buildGameClips();
+        return;
+    }
+    static const std::future<void> making = eng::runBeside([] { buildGameClips(); });
+    (void)making;
 }

@@ -5,9 +5,11 @@
 #include "engine/core/Concurrency.h"
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Instruments.h"
+#include "game/content/sound/NoteCache.h"
 #include "game/content/sound/OnePoleFilter.h"
 #include "game/content/sound/Oscillator.h"
 #include "game/content/sound/Pentatonic.h"
+#include "game/content/sound/Phrase.h"
 #include "game/content/sound/Rotor.h"
 #include "game/content/sound/Score.h"
 #include "game/content/sound/Tunes.h"
@@ -37,14 +39,46 @@ struct Bar {
     int root;
     int fifth;
 };
-const Bar kBars[8] = {{-5, -2}, {-7, -4}, {-6, -3}, {-5, -2}, {-5, -2}, {-6, -3}, {-4, -1}, {-7, -5}};
+using Bars = Bar[8];
+const Bars kBars = {{-5, -2}, {-7, -4}, {-6, -3}, {-5, -2}, {-5, -2}, {-6, -3}, {-4, -1}, {-7, -5}};
+
+// The middle eight: a falling answer from the sixth, over other roots, that leads home.
+const std::vector<Note> kContrast = {
+    {0, 4, 2, 0.85f},     {2, 3, 1, 0.7f},         {3, 2, 1, 0.65f},
+    {4, 3, 3, 0.8f},      {7, 4, 1, 0.6f},
+    {8, 5, 1.5f, 0.85f},  {9.5f, 4, 0.5f, 0.6f},   {10, 3, 1, 0.7f},       {11, 2, 1, 0.65f},
+    {12, 1, 4, 0.8f},
+    {16, 2, 2, 0.8f},     {18, 3, 1, 0.7f},        {19, 4, 1, 0.7f},
+    {20, 6, 2, 0.9f},     {22, 5, 1, 0.7f},        {23, 4, 1, 0.65f},
+    {24, 3, 1.5f, 0.8f},  {25.5f, 2, 0.5f, 0.6f},  {26, 1, 1, 0.7f},       {27, 2, 1, 0.65f},
+    {28, 1, 2, 0.75f},    {30, -1, 2, 0.7f},
+};
+const Bars kContrastBars = {{-6, -3}, {-4, -1}, {-5, -2}, {-7, -4}, {-6, -3}, {-4, -1}, {-7, -4}, {-7, -5}};
+
+// Eight bars of the tune: its melody, how it is varied, and whether the guqin answers it.
+struct Section {
+    const std::vector<Note>* melody;
+    uint32_t variation;  // 0 as written, else the seed of an ornamented playing
+    const Bars* bars;
+    bool answered;  // the guqin echoes each held note an octave down, a beat later
+};
+
+// A A' B A'': the tune, an ornamented playing, the middle eight, and the tune answered.
+const Section kForm[] = {
+    {&kMelody, 0, &kBars, false},
+    {&kMelody, 7, &kBars, false},
+    {&kContrast, 0, &kContrastBars, false},
+    {&kMelody, 19, &kBars, true},
+};
+constexpr int kSections = int(sizeof kForm / sizeof kForm[0]);
+constexpr float kSectionBeats = 32;
 
 float hzOf(int degree) { return noteHz(float(kScale.midi(degree))); }
 
 SoundBuffer drone(const Meter& m) {
     SoundBuffer out(m.rate, m.loopFrames());
     // The drone breathes twice per phrase; a whole number of swells fits the loop.
-    Rotor swell(4.0 / m.loopSeconds(), m.rate);
+    Rotor swell(4.0 * kSections / m.loopSeconds(), m.rate);
     Rotor d2(m.loopHz(noteHz(38)), m.rate), a2(m.loopHz(noteHz(45)), m.rate), d3(m.loopHz(noteHz(50)), m.rate);
     Oscillator reed(Wave::Saw);
     const float reedHz = m.loopHz(noteHz(38));
@@ -54,46 +88,55 @@ SoundBuffer drone(const Meter& m) {
         out[i] = float(level * tone);
     }
     OnePoleFilter soft(OnePoleFilter::Mode::LowPass, 600, m.rate);
-    out.processLoop([&](float x) { return soft.process(x); });
+    out.processLoop([&](float x) { return soft.process(x); }, size_t(m.rate));
     return out;
 }
 
 SoundBuffer strings(const Meter& m) {
     SoundBuffer out(m.rate, m.loopFrames());
-    uint32_t seed = 1000;
-    for (const Note& n : kMelody) {
-        // Long notes ring out; short ones are damped by the next.
-        const float ring = m.seconds(n.beats + (n.beats >= 2 ? 2.0f : 0.6f));
-        out.mixWrapped(pluck(m.rate, hzOf(n.degree), {0.55f, 2.2f}, ring, ++seed), m.seconds(n.beat), 0.7f * n.velocity);
-        // A guqin harmonic an octave up colours the held notes.
-        if (n.beats >= 2) out.mixWrapped(harmonic(m.rate, hzOf(n.degree + 5), m.seconds(3)), m.seconds(n.beat + 0.02f), 0.12f);
-    }
-    for (int bar = 0; bar < 8; ++bar) {
-        const float b = 4.0f * float(bar);
-        out.mixWrapped(pluck(m.rate, hzOf(kBars[bar].root), kGuqin, m.seconds(4), ++seed), m.seconds(b), 0.55f);
-        out.mixWrapped(pluck(m.rate, hzOf(kBars[bar].fifth), kGuqin, m.seconds(3), ++seed), m.seconds(b + 2), 0.35f);
-        out.mixWrapped(pluck(m.rate, hzOf(kBars[bar].root + 5), kGuqin, m.seconds(2), ++seed), m.seconds(b + 3), 0.22f);
-    }
-    // Harmonics at the phrase starts, like a player's signature.
-    for (float beat : {0.0f, 16.0f}) {
-        out.mixWrapped(harmonic(m.rate, hzOf(10), m.seconds(4)), m.seconds(beat + 0.5f), 0.1f);
-        out.mixWrapped(harmonic(m.rate, hzOf(8), m.seconds(4)), m.seconds(beat + 1.0f), 0.08f);
+    NoteCache notes(m.rate);
+    for (int s = 0; s < kSections; ++s) {
+        const Section& section = kForm[s];
+        const float top = float(s) * kSectionBeats;
+        std::vector<Note> melody = moved(*section.melody, top);
+        if (section.variation) melody = varied(melody, section.variation);
+        for (const Note& n : melody) {
+            // Long notes ring out; short ones are damped by the next.
+            const float ring = m.seconds(n.beats + (n.beats >= 2 ? 2.0f : 0.6f));
+            out.mixWrapped(notes.pluck(hzOf(n.degree), {0.55f, 2.2f}, ring), m.seconds(n.beat), 0.7f * n.velocity);
+            // A guqin harmonic an octave up colours the held notes.
+            if (n.beats >= 2) out.mixWrapped(harmonic(m.rate, hzOf(n.degree + 5), m.seconds(3)), m.seconds(n.beat + 0.02f), 0.12f);
+            if (section.answered && n.beats >= 1.5f)
+                out.mixWrapped(notes.pluck(hzOf(n.degree - 5), kGuqin, m.seconds(n.beats + 1)), m.seconds(n.beat + 1), 0.3f * n.velocity);
+        }
+        for (int bar = 0; bar < 8; ++bar) {
+            const Bar& chord = (*section.bars)[bar];
+            const float b = top + 4.0f * float(bar);
+            out.mixWrapped(notes.pluck(hzOf(chord.root), kGuqin, m.seconds(4)), m.seconds(b), 0.55f);
+            out.mixWrapped(notes.pluck(hzOf(chord.fifth), kGuqin, m.seconds(3)), m.seconds(b + 2), 0.35f);
+            out.mixWrapped(notes.pluck(hzOf(chord.root + 5), kGuqin, m.seconds(2)), m.seconds(b + 3), 0.22f);
+        }
+        // Harmonics at the phrase starts, like a player's signature.
+        for (float beat : {top, top + 16.0f}) {
+            out.mixWrapped(harmonic(m.rate, hzOf(10), m.seconds(4)), m.seconds(beat + 0.5f), 0.1f);
+            out.mixWrapped(harmonic(m.rate, hzOf(8), m.seconds(4)), m.seconds(beat + 1.0f), 0.08f);
+        }
     }
     // A wide, soft echo: a hall.
     Echo hall(m.seconds(0.75f), 0.35f, 0.32f, m.rate);
-    out.processLoop([&](float x) { return hall.process(x); });
+    out.processLoop([&](float x) { return hall.process(x); }, size_t(m.rate) * 8);
     return out;
 }
 
 }  // namespace
 
 SoundBuffer mainTune(int rate) {
-    const Meter m = Meter::of(rate, 72, 32);
+    const Meter m = Meter::of(rate, 72, int(kSections * kSectionBeats));
     auto dronePart = eng::runBeside(drone, m);
     SoundBuffer out = strings(m);
     out.mix(dronePart.get(), 0);
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);
-    out.processLoop([&](float x) { return dc.process(x); });
+    out.processLoop([&](float x) { return dc.process(x); }, size_t(rate));
     return out;
 }
 

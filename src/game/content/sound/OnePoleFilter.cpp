@@ -12,9 +12,4 @@ void OnePoleFilter::setCutoff(float cutoffHz) {
     coef_ = 1.0f - std::exp(-6.2831853f * hz / float(rate_));
 }
 
-float OnePoleFilter::process(float x) {
-    low_ += coef_ * (x - low_);
-    return mode_ == Mode::LowPass ? low_ : x - low_;
-}
-
 }  // namespace sound

@@ -11,7 +11,11 @@ public:
     OnePoleFilter(Mode mode, float cutoffHz, int rate);
 
     void setCutoff(float cutoffHz);
-    float process(float x);
+    // Inline: it runs for every sample of minutes of tune.
+    float process(float x) {
+        low_ += coef_ * (x - low_);
+        return mode_ == Mode::LowPass ? low_ : x - low_;
+    }
 
 private:
     Mode mode_;

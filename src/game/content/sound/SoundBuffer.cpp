@@ -23,9 +23,14 @@ void SoundBuffer::mix(const SoundBuffer& other, float atSeconds, float gain) {
 void SoundBuffer::mixWrapped(const SoundBuffer& other, float atSeconds, float gain) {
     if (samples_.empty()) return;
     size_t at = frameAt(atSeconds) % samples_.size();
-    for (float v : other.samples_) {
-        samples_[at] += gain * v;
-        if (++at == samples_.size()) at = 0;
+    // In runs up to the end of the loop, each a plain loop the compiler can vectorise.
+    for (size_t from = 0; from < other.size();) {
+        const size_t n = std::min(other.size() - from, samples_.size() - at);
+        float* to = samples_.data() + at;
+        const float* in = other.samples_.data() + from;
+        for (size_t i = 0; i < n; ++i) to[i] += gain * in[i];
+        from += n;
+        at = 0;
     }
 }
 
@@ -50,17 +55,19 @@ void SoundBuffer::fadeOut(float seconds) {
     for (size_t i = 0; i < n; ++i) samples_[start + i] *= float(n - 1 - i) / float(n);
 }
 
+namespace {
+// tanh as a rational function, within 5e-5 of it up to |x| = 4.5 and within 3e-4 of 1 beyond:
+// a tune's minutes of samples go through it, and the library's tanh is most of that time.
+float fastTanh(float x) {
+    if (x > 4.5f) return 1.0f;
+    if (x < -4.5f) return -1.0f;
+    const float x2 = x * x;
+    return x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2))) / (135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2)));
+}
+}  // namespace
+
 void SoundBuffer::drive(float gain) {
-    for (float& v : samples_) v = std::tanh(gain * v);
-}
-
-void SoundBuffer::process(const std::function<float(float)>& fn) {
-    for (float& v : samples_) v = fn(v);
-}
-
-void SoundBuffer::processLoop(const std::function<float(float)>& fn) {
-    for (float v : samples_) fn(v);
-    process(fn);
+    for (float& v : samples_) v = fastTanh(gain * v);
 }
 
 float SoundBuffer::peak() const {

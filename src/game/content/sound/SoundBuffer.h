@@ -1,6 +1,6 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace sound {
@@ -33,11 +33,21 @@ public:
     void fadeOut(float seconds);
     // Soft saturation: gain, then tanh, for growl and punch without hard clipping.
     void drive(float gain);
-    // Runs fn over every sample in order, replacing it by fn's result.
-    void process(const std::function<float(float)>& fn);
-    // Runs fn over the samples twice and keeps the second pass, so a filter or echo enters
-    // the loop with the state it has when the loop comes round: no seam at the join.
-    void processLoop(const std::function<float(float)>& fn);
+    // Runs fn over every sample in order, replacing it by fn's result. Templates, so that a
+    // filter's step is inlined into the loop over minutes of samples.
+    template <class Fn>
+    void process(Fn&& fn) {
+        for (float& v : samples_) v = fn(v);
+    }
+    // Runs fn over the last warmFrames samples (all of them by default), then over every sample
+    // keeping the results, so a filter or echo enters the loop with the state it has when the
+    // loop comes round: no seam at the join. A filter forgets in a few seconds: warming it on
+    // the loop's last seconds costs less than a whole pass over a long tune.
+    template <class Fn>
+    void processLoop(Fn&& fn, size_t warmFrames = size_t(-1)) {
+        for (size_t i = samples_.size() - std::min(warmFrames, samples_.size()); i < samples_.size(); ++i) fn(samples_[i]);
+        process(fn);
+    }
 
     float peak() const;
     float mean() const;

@@ -40,19 +40,21 @@ const std::map<std::string, std::pair<float, float>> kLengths = {
     {"playEffect1", {0.2f, 0.6f}},   {"playEffect2", {0.2f, 0.6f}},   {"playEffect3", {0.2f, 0.6f}},
     {"playEffect4", {0.2f, 0.6f}},   {"boss_roar0", {0.8f, 2.0f}},    {"boss_coming_tip", {0.8f, 2.0f}},
     {"die", {0.6f, 1.5f}},           {"explosion", {0.3f, 0.8f}},     {"boss_die", {1.0f, 3.0f}},
-    {"boss_fight", {0.8f, 2.0f}},    {"bgm_main", {20.0f, 40.0f}},    {"bgm_game", {20.0f, 40.0f}},
+    {"boss_fight", {0.8f, 2.0f}},    {"bgm_main", {100.0f, 115.0f}},  {"bgm_game", {180.0f, 190.0f}},
 };
 
 }  // namespace
 
-TEST(GameSounds, EveryNameOfTheGameHasAMonoClipAtTheDeviceRate) {
+// Effects at the device's 44.1 kHz; the minutes-long tunes at half of it.
+TEST(GameSounds, EveryNameOfTheGameHasAMonoClipEffectsAtTheDeviceRateTunesAtHalf) {
     const auto& names = GameConst::allAudioNames();
     ASSERT_EQ(clips().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         ASSERT_NE(clips()[i], nullptr) << names[i];
         EXPECT_EQ(clips()[i]->name(), names[i]);
         EXPECT_EQ(clips()[i]->channels(), 1) << names[i];
-        EXPECT_EQ(clips()[i]->sampleRate(), kGameSoundRate) << names[i];
+        const bool tune = names[i] == "bgm_main" || names[i] == "bgm_game";
+        EXPECT_EQ(clips()[i]->sampleRate(), tune ? 22050 : 44100) << names[i];
         EXPECT_GT(clips()[i]->frameCount(), 0u) << names[i];
     }
 }
@@ -86,7 +88,7 @@ TEST(GameSounds, LevelsAreAudibleUnclippedAndCentred) {
 
 TEST(GameSounds, EachCarriesOnAPhoneSpeaker) {
     // Small speakers drop the bass: a boom or thump alone would be lost on them.
-    for (const Clip& c : clips()) EXPECT_GT(loudestAbove400Hz(floats(*c), kGameSoundRate), 0.06f) << c->name();
+    for (const Clip& c : clips()) EXPECT_GT(loudestAbove400Hz(floats(*c), c->sampleRate()), 0.06f) << c->name();
 }
 
 TEST(GameSounds, EffectsStartAndEndOnSilence) {
@@ -118,7 +120,7 @@ TEST(GameSounds, TunesLoopWithoutASeamOrAGap) {
         const auto s = floats(*c);
         EXPECT_LT(seamRank(s), 0.99f) << c->name();
         // The music keeps going across the join: no fade out and in.
-        const size_t quarter = size_t(kGameSoundRate / 4);
+        const size_t quarter = size_t(c->sampleRate() / 4);
         const float overall = rmsOf(s);
         EXPECT_GT(rmsOf(s, s.size() - quarter), 0.3f * overall) << c->name();
         EXPECT_GT(rmsOf(s, 0, quarter), 0.3f * overall) << c->name();
@@ -127,7 +129,7 @@ TEST(GameSounds, TunesLoopWithoutASeamOrAGap) {
 
 TEST(GameSounds, EveryTwoClipsSoundDifferent) {
     std::vector<Signature> sigs;
-    for (const Clip& c : clips()) sigs.push_back(signatureOf(floats(*c), kGameSoundRate));
+    for (const Clip& c : clips()) sigs.push_back(signatureOf(floats(*c), c->sampleRate()));
     // The measure itself: a softer copy is the same sound, and an effect is far from a tune.
     const Clip& button = clips()[0];
     auto softer = floats(*button);

@@ -8,9 +8,11 @@
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Envelope.h"
 #include "game/content/sound/Noise.h"
+#include "game/content/sound/NoteCache.h"
 #include "game/content/sound/OnePoleFilter.h"
 #include "game/content/sound/Oscillator.h"
 #include "game/content/sound/Pentatonic.h"
+#include "game/content/sound/Phrase.h"
 #include "game/content/sound/PluckedString.h"
 #include "game/content/sound/Rotor.h"
 #include "game/content/sound/Score.h"
@@ -212,6 +214,22 @@ TEST(SoundBuffer, MixDropsWhatFallsPastTheEndAndWrappedMixCarriesItRound) {
     EXPECT_EQ(late.samples(), (std::vector<float>{0, 1, 2, 3, 4, 0}));
     plain.mix(note, 0.5f);
     EXPECT_EQ(plain.samples(), (std::vector<float>{0, 0, 0, 0, 2, 4}));
+    // A sound longer than the loop comes round more than once.
+    SoundBuffer tiny(100, 3);
+    tiny.mixWrapped(note, 0.02f);
+    EXPECT_EQ(tiny.samples(), (std::vector<float>{2, 3, 5}));
+}
+
+TEST(SoundBuffer, DriveSaturatesLikeTanh) {
+    SoundBuffer s(1000, 201);
+    for (size_t i = 0; i < s.size(); ++i) s[i] = -1.0f + 0.01f * float(i);
+    s.drive(3.0f);
+    for (size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(s[i], std::tanh(3.0f * (-1.0f + 0.01f * float(i))), 1e-4f) << i;
+    SoundBuffer loud(1000, 2);
+    loud[0] = 40.0f;
+    loud[1] = -40.0f;
+    loud.drive(1.0f);
+    EXPECT_EQ(loud.samples(), (std::vector<float>{1.0f, -1.0f}));
 }
 
 TEST(SoundBuffer, FadesEndOnZeroAndNormalizeSetsThePeak) {
@@ -243,6 +261,76 @@ TEST(SoundBuffer, ProcessLoopEntersWithTheStateTheLoopLeavesIn) {
     for (size_t i = 0; i < n; i += 37) EXPECT_NEAR(loop[i], three[n + i], 1e-3f) << i;
     // Filtered from a cold start the first sample would be near zero while the last is near +0.4.
     EXPECT_NEAR(loop[0], loop[n - 1], 0.05f);
+    // Warmed on the loop's last 300 samples only, the filter (a time constant of 35 samples)
+    // enters the loop all the same.
+    SoundBuffer warmed(kRate, n);
+    for (size_t i = 0; i < n; ++i) warmed[i] = (i / 125) % 2 ? 0.5f : -0.5f;
+    OnePoleFilter c(OnePoleFilter::Mode::LowPass, 200, kRate);
+    warmed.processLoop([&](float x) { return c.process(x); }, 300);
+    for (size_t i = 0; i < n; i += 37) EXPECT_NEAR(warmed[i], three[n + i], 1e-3f) << i;
+}
+
+TEST(Phrase, MovedAndShiftedKeepTheShape) {
+    const std::vector<Note> phrase = {{0, 0, 1, 0.9f}, {1, 2, 0.5f, 0.6f}, {1.5f, -1, 2.5f, 0.8f}};
+    const std::vector<Note> later = moved(phrase, 32);
+    const std::vector<Note> higher = shifted(phrase, 2);
+    ASSERT_EQ(later.size(), 3u);
+    ASSERT_EQ(higher.size(), 3u);
+    const float beats[] = {32, 33, 33.5f};
+    const int degrees[] = {2, 4, 1};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(later[i].beat, beats[i]);
+        EXPECT_EQ(later[i].degree, phrase[i].degree);
+        EXPECT_EQ(higher[i].degree, degrees[i]);
+        EXPECT_EQ(higher[i].beat, phrase[i].beat);
+        EXPECT_EQ(higher[i].beats, phrase[i].beats);
+    }
+}
+
+TEST(Phrase, AVariedPlayingIsTheSameForItsSeedStaysInTimeAndKeepsTheCadence) {
+    std::vector<Note> phrase;
+    for (int i = 0; i < 24; ++i) phrase.push_back({float(i), i % 5, i % 3 ? 1.0f : 0.5f, 0.8f});
+    phrase.push_back({24, 0, 4, 0.9f});
+    const std::vector<Note> a = varied(phrase, 11);
+    EXPECT_EQ(a.size(), varied(phrase, 11).size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Note b = varied(phrase, 11)[i];
+        EXPECT_EQ(a[i].beat, b.beat);
+        EXPECT_EQ(a[i].degree, b.degree);
+    }
+    auto differs = [&](const std::vector<Note>& v) {
+        if (v.size() != phrase.size()) return true;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i].degree != phrase[i].degree || v[i].beat != phrase[i].beat) return true;
+        return false;
+    };
+    EXPECT_TRUE(differs(a)) << "24 notes and not one ornament";
+    EXPECT_TRUE(differs(varied(phrase, 12)));
+    // Every note sounds within the time of the note it came from: the phrase keeps its bars.
+    for (const Note& n : a) {
+        const Note* from = nullptr;
+        for (const Note& p : phrase)
+            if (p.beat <= n.beat) from = &p;
+        ASSERT_NE(from, nullptr);
+        EXPECT_LE(n.beat + n.beats, from->beat + from->beats + 1e-4f) << n.beat;
+    }
+    EXPECT_EQ(a.back().beat, 24.0f);
+    EXPECT_EQ(a.back().degree, 0);
+    EXPECT_EQ(a.back().beats, 4.0f);
+}
+
+TEST(NoteCache, ARecurringNoteIsMadeOnceAndSoundsAsAPluckOfItsPitch) {
+    NoteCache notes(kRate);
+    const SoundBuffer& first = notes.pluck(440, kPipa, 0.3f);
+    EXPECT_EQ(&notes.pluck(440, kPipa, 0.3f), &first);
+    EXPECT_NE(&notes.pluck(440, kPipa, 0.5f), &first);
+    EXPECT_NE(&notes.pluck(440, kGuqin, 0.3f), &first);
+    EXPECT_NE(&notes.pluck(660, kPipa, 0.3f), &first);
+    EXPECT_EQ(first.size(), size_t(std::lround(0.3 * kRate)));
+    std::vector<float> s(first.samples());
+    EXPECT_NEAR(pitchHz(s, kRate, 440), 440.0f, 4.0f);
+    EXPECT_EQ(&notes.flute(440, 0.5f), &notes.flute(440, 0.5f));
+    EXPECT_EQ(&notes.sub(110, 0.5f), &notes.sub(110, 0.5f));
 }
 
 TEST(Pentatonic, ModesCountTheirStepsFromTheirOwnTonic) {
