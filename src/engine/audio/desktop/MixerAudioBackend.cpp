@@ -166,10 +166,14 @@ void MixerAudioBackend::setPaused(VoiceId voice, bool paused) {
     const bool was = isPaused(voice);
     SilentAudioBackend::setPaused(voice, paused);
     if (was == isPaused(voice)) return;
-    if (isPaused(voice))
+    if (isPaused(voice)) {
+        // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused",
+        // so a pause in the first millisecond after SDL's clock started would be lost.
+        if (SDL_GetTicks() == 0) SDL_Delay(1);
         Mix_Pause(voice);
-    else
+    } else {
         Mix_Resume(voice);
+    }
 }
 
 bool MixerAudioBackend::channelPaused(VoiceId voice) const { return find(voice) && Mix_Paused(voice) != 0; }
