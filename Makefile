@@ -52,6 +52,15 @@ test: build-tests
 bench: build-bench
 	./tools/run-bench.sh $(BUILD)
 
+# Every seed's autoplay summary against bench/floor/summaries.txt (make bench checks it too);
+# renew-summaries writes the table anew, for a commit of its own after a change to the game's
+# rules or data (docs/performance.md).
+.PHONY: check-summaries renew-summaries
+check-summaries: build
+	bench/floor/summaries.sh check $(BUILD)
+renew-summaries: build
+	bench/floor/summaries.sh renew $(BUILD)
+
 # The suite against faults planted one at a time (tools/mutations.txt; docs/testing.md has the
 # last report): a scratch copy of the tree in MUTATE_DIR is rebuilt and tested for each. Slow, so
 # neither `make test` nor CI runs it. ONLY=id,id plants just those.

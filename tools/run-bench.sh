@@ -56,6 +56,9 @@ if [ "${display[*]}" != none ]; then
   run bench_render "${display[@]}"
 fi
 
+echo "== autoplay summaries"
+bench/floor/summaries.sh check "$build" || status=1
+
 echo
 "$bin/bench_report" "$out"/*.json || status=1
 exit $status

@@ -1,9 +1,10 @@
 // A whole floor played headless by the autoplay bot with the fixed 1/60 s step, as
 // `gongde --headless --autoplay --floor N --seed S` plays it: the scene build, every frame to the
 // victory or the defeat screen, the tear-down. The figure is game seconds per wall second.
-// Budget: at least 2,000.
+// Budgets: at least 2,000 in the benchmark's process, 3,500 for the whole gongde process.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -119,6 +120,14 @@ void BM_HeadlessFloorProcess(benchmark::State& state) {
                                 std::to_string(floor) + " --seed " + std::to_string(state.range(1)) + " --save '" +
                                 save + "' 2>/dev/null";
     double gameSeconds = 0, wallSeconds = 0;
+    // The CPU time of the finished children (user and system): the wall clock of a shared
+    // machine also counts the waits for a core.
+    auto childrenCpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    };
+    const double cpuBefore = childrenCpu();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         FILE* out = popen(command.c_str(), "r");
@@ -142,14 +151,16 @@ void BM_HeadlessFloorProcess(benchmark::State& state) {
         wallSeconds += wall;
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+    state.counters["game_s_per_cpu_s"] = gameSeconds / (childrenCpu() - cpuBefore);
     state.counters["game_s"] = gameSeconds / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessFloorProcess)
     ->Args({1, 11})
+    ->Args({5, 11})
     ->Args({10, 11})
     ->ArgNames({"floor", "seed"})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // Floors 1, 5 and 10 with a fixed seed each.

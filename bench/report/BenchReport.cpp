@@ -56,15 +56,17 @@ std::optional<double> number(const json* b, const char* key) {
 
 bool failed(const json* b) { return b && b->value("error_occurred", false); }
 
-// The time of one iteration in the given unit ("us", "ms").
-std::optional<double> timeIn(const json* b, const std::string& unit) {
-    const auto t = number(b, "real_time");
+// The time of one iteration in the given unit ("us", "ms"): the wall clock, or the CPU time.
+std::optional<double> timeIn(const json* b, const std::string& unit, const char* clock = "real_time") {
+    const auto t = number(b, clock);
     if (!t || !b->contains("time_unit")) return std::nullopt;
     static const std::map<std::string, double> toNs{{"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
     const std::string from = (*b)["time_unit"].get<std::string>();
     if (!toNs.count(from) || !toNs.count(unit)) return std::nullopt;
     return *t * toNs.at(from) / toNs.at(unit);
 }
+
+std::optional<double> cpuTimeIn(const json* b, const std::string& unit) { return timeIn(b, unit, "cpu_time"); }
 
 Row missing(const std::string& figure, const std::string& budget, const json* b) {
     std::string why = "not run";
@@ -79,16 +81,17 @@ int main(int argc, char** argv) {
     const auto results = loadResults(argc, argv, unreadable);
     std::vector<Row> rows;
 
-    // Per-frame cost of the heaviest fight.
+    // Per-frame cost of the heaviest fight, judged on the thread's CPU time: the wall clock of a
+    // machine shared with other builds also counts the waits for a core.
     if (const json* b = find(results, "BM_PeakBattleFrame/min_time:2.000"); b && !failed(b)) {
-        const double us = *timeIn(b, "us");
-        rows.push_back({"peak battle frame (game logic + triggers)",
-                        format("%.1f us", us) +
-                            format(" (%.0f particles;", number(b, "particles").value_or(NAN)) +
+        const double us = *cpuTimeIn(b, "us");
+        rows.push_back({"peak battle frame (logic, triggers, particles; CPU)",
+                        format("%.1f us", us) + format(" (wall %.1f us;", *timeIn(b, "us")) +
+                            format(" %.0f particles;", number(b, "particles").value_or(NAN)) +
                             format(" title step %.0f us)", number(b, "title_step_frame_us").value_or(NAN)),
-                        "<= 50 us", us <= 50 ? Row::Verdict::Pass : Row::Verdict::Fail});
+                        "<= 25 us", us <= 25 ? Row::Verdict::Pass : Row::Verdict::Fail});
     } else {
-        rows.push_back(missing("peak battle frame (game logic + triggers)", "<= 50 us", b));
+        rows.push_back(missing("peak battle frame (logic, triggers, particles; CPU)", "<= 25 us", b));
     }
 
     if (const json* b = find(results, "BM_SteadyStateAllocations/iterations:1"); b && !failed(b)) {
@@ -118,18 +121,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const char* floor : {"1", "10"}) {
+    // The whole process, judged on its CPU time (user and system) for the same reason.
+    for (const char* floor : {"1", "5", "10"}) {
         const std::string name =
-            std::string("BM_HeadlessFloorProcess/floor:") + floor + "/seed:11/iterations:3/manual_time";
-        const std::string figure = std::string("headless floor ") + floor + ", whole gongde process";
+            std::string("BM_HeadlessFloorProcess/floor:") + floor + "/seed:11/iterations:5/manual_time";
+        const std::string figure = std::string("headless floor ") + floor + ", whole gongde process (per CPU s)";
         if (const json* b = find(results, name); b && !failed(b)) {
-            const double ratio = number(b, "game_s_per_wall_s").value_or(NAN);
+            const double ratio = number(b, "game_s_per_cpu_s").value_or(NAN);
             rows.push_back({figure,
-                            format("%.0f", ratio) + format(" (%.0f s of play", number(b, "game_s").value_or(NAN)) +
+                            format("%.0f", ratio) + format(" (per wall s %.0f;", number(b, "game_s_per_wall_s").value_or(NAN)) +
+                                format(" %.0f s of play", number(b, "game_s").value_or(NAN)) +
                                 format(" in %.0f ms)", *timeIn(b, "ms")),
-                            ">= 2000", ratio >= 2000 ? Row::Verdict::Pass : Row::Verdict::Fail});
+                            ">= 3500", ratio >= 3500 ? Row::Verdict::Pass : Row::Verdict::Fail});
         } else {
-            rows.push_back(missing(figure, ">= 2000", b));
+            rows.push_back(missing(figure, ">= 3500", b));
         }
     }
 
@@ -145,10 +150,45 @@ int main(int argc, char** argv) {
     if (const json* b = find(results, "TriggerStep/nlogn_RMS"); b && !failed(b))
         rows.push_back({"trigger step, n log n fit error (RMS)", format("%.0f %%", 100 * number(b, "rms").value_or(NAN)),
                         "-", Row::Verdict::Info});
-    for (const char* n : {"10", "100", "1000"})
+    for (const char* n : {"10", "100"})
         if (const json* b = find(results, std::string("TriggerStep/auto/") + n); b && !failed(b))
-            rows.push_back({std::string("trigger step, ") + n + " colliders", format("%.2f us", *timeIn(b, "us")), "-",
-                            Row::Verdict::Info});
+            rows.push_back({std::string("trigger step, ") + n + " colliders (CPU)", format("%.2f us", *cpuTimeIn(b, "us")),
+                            "-", Row::Verdict::Info});
+    if (const json* b = find(results, "TriggerStep/auto/1000"); b && !failed(b)) {
+        const double us = *cpuTimeIn(b, "us");
+        rows.push_back({"trigger step, 1,000 colliders (CPU)", format("%.0f us", us) + format(" (wall %.0f us)", *timeIn(b, "us")),
+                        "<= 150 us", us <= 150 ? Row::Verdict::Pass : Row::Verdict::Fail});
+    } else {
+        rows.push_back(missing("trigger step, 1,000 colliders (CPU)", "<= 150 us", b));
+    }
+
+    // Cold start and memory: wall-clock figures of whole processes with the GL driver in them.
+    struct Limit {
+        const char* name;
+        const char* figure;
+        const char* unit;
+        double limit;
+    };
+    const Limit limits[] = {
+        {"BM_ColdStartToLoadingScreen/iterations:10/manual_time", "cold start to the loading screen", "ms", 250},
+        {"BM_ColdStartToMainMenu/iterations:5/manual_time", "cold start to \"main\", less the 4 s wait", "ms", 400},
+    };
+    for (const Limit& l : limits) {
+        const std::string budget = format("<= %.0f ", l.limit) + l.unit;
+        if (const json* b = find(results, l.name); b && !failed(b)) {
+            const double t = *timeIn(b, l.unit);
+            rows.push_back({l.figure, format("%.0f ", t) + l.unit, budget, t <= l.limit ? Row::Verdict::Pass : Row::Verdict::Fail});
+        } else {
+            rows.push_back(missing(l.figure, budget, b));
+        }
+    }
+    if (const json* b = find(results, "BM_WindowRunPeakMemory/iterations:2/manual_time"); b && !failed(b)) {
+        const double mb = number(b, "peak_rss_mb").value_or(NAN);
+        rows.push_back({"peak memory of a window run, menu and a floor (RSS)", format("%.0f MB", mb), "<= 150 MB",
+                        mb <= 150 ? Row::Verdict::Pass : Row::Verdict::Fail});
+    } else {
+        rows.push_back(missing("peak memory of a window run, menu and a floor (RSS)", "<= 150 MB", b));
+    }
 
     // Figures without a budget of their own.
     struct Info {
@@ -164,8 +204,6 @@ int main(int argc, char** argv) {
         {"BM_StoreSetString/real_time", "save store: one SetString", "us", "%.0f us"},
         {"BM_RunWrites/real_time", "save store: a won run's writes", "ms", "%.2f ms"},
         {"BM_BuildBattleScene", "battle scene build", "ms", "%.1f ms"},
-        {"BM_ColdStartToLoadingScreen/iterations:10/manual_time", "cold start to the loading screen", "ms", "%.0f ms"},
-        {"BM_ColdStartToMainMenu/iterations:5/manual_time", "cold start to \"main\", less the 4 s wait", "ms", "%.0f ms"},
         {"BM_ClearAndPresent/1080/1920/real_time", "window frame that clears and presents, 1080x1920", "ms", "%.2f ms"},
         {"BM_ClearAndPresent/540/960/real_time", "window frame that clears and presents, 540x960", "ms", "%.2f ms"},
     };

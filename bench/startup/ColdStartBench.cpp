@@ -11,11 +11,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -142,5 +146,52 @@ void BM_ColdStartToMainMenu(benchmark::State& state) {
     state.counters["designed_wait_s"] = kDesignedWait;
 }
 BENCHMARK(BM_ColdStartToMainMenu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The peak memory of a window run as a player makes it: the loading screen, the menu, the
+// three-card chest into the first floor, and half a minute of its battle, the game's own
+// window at its default 540 x 960. The run is an automation script, so it steps fixed frames;
+// its screenshots make it draw the menu once and the battle every second of it, so that every
+// picture and mesh the battle shows is on the GL's side too. The figure is the peak resident set
+// of the process (the kernel's ru_maxrss), the GL driver's own memory (llvmpipe under Xvfb) in it.
+void BM_WindowRunPeakMemory(benchmark::State& state) {
+    const std::filesystem::path dir = benchScratchDir("window-memory");
+    const std::string script = (dir / "menu-and-floor.txt").string();
+    {
+        std::ofstream out(script);
+        out << "wait 4.5\nexpect-active MainUI true\nscreenshot " << (dir / "menu.png").string()
+            << "\nclick btnBaoXiang\nwait 2.5\nexpect-active plProps true\nclick prop2\nwait 0.2\n"
+               "click startGame\nwait 0.1\nexpect-active UIGame true\n";
+        for (int shot = 1; shot <= 30; ++shot)
+            out << "wait 1\nscreenshot " << (dir / ("battle" + std::to_string(shot) + ".png")).string() << "\n";
+        out << "quit\n";
+    }
+    const std::string program = std::string(GONGDE_BINARY_DIR) + "/gongde";
+    double peakMb = 0;
+    for (auto _ : state) {
+        const std::string save = (dir / "save.sqlite").string();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
+        std::vector<std::string> args{program, "--quiet", "--window", "540x960", "--save", save, "--script", script};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const auto start = monotonicNs();
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError(("cannot start " + program).c_str());
+            return;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        state.SetIterationTime(double(monotonicNs() - start) * 1e-9);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the window run failed (is there a display? run it by hand to see)");
+            return;
+        }
+        peakMb = std::max(peakMb, double(usage.ru_maxrss) / 1024.0);  // ru_maxrss is in KiB
+    }
+    state.counters["peak_rss_mb"] = peakMb;
+}
+BENCHMARK(BM_WindowRunPeakMemory)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

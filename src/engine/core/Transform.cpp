@@ -24,6 +24,22 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_->transform().localToWorldMatrix() * localMatrix();
 }
 
+bool Transform::axisAlignedToWorld(Vec3& scale, Vec3& translation) const {
+    // A quaternion without an axis part turns nothing: its matrix is the identity.
+    if (localRotation_.x != 0 || localRotation_.y != 0 || localRotation_.z != 0) return false;
+    if (!parent_) {
+        scale = localScale_;
+        translation = localPosition_;
+        return true;
+    }
+    Vec3 parentScale, parentTranslation;
+    if (!parent_->transform().axisAlignedToWorld(parentScale, parentTranslation)) return false;
+    // The parent's matrix times this one with its zero terms left out: the same products and sums.
+    scale = parentScale * localScale_;
+    translation = parentScale * localPosition_ + parentTranslation;
+    return true;
+}
+
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     return parent_->transform().TransformPoint(localPosition_);
@@ -48,6 +64,9 @@ void Transform::setRotation(const Quat& worldRotation) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
+    // Bullets, blocks and their labels hang under unrotated parents: no matrices to multiply.
+    Vec3 scale, translation;
+    if (axisAlignedToWorld(scale, translation)) return scale * local + translation;
     return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
 }
 

@@ -46,6 +46,10 @@ public:
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
     Mat4 localToWorldMatrix() const;
+    // With no rotation on this transform or any parent, the world matrix is a scale and a
+    // translation per axis: gives them (the very values the matrix would hold) and true.
+    // False, and nothing given, when something up the tree is rotated.
+    bool axisAlignedToWorld(Vec3& scale, Vec3& translation) const;
     // Translation x rotation x scale of the local values.
     const Mat4& localMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

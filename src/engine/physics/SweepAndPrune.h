@@ -11,6 +11,8 @@ namespace eng {
 // The broad and narrow phase of the trigger step: which of a set of shapes overlap.
 // Sorts the shapes along the axis on which they spread most and sweeps along it, so the cost
 // grows with n log n plus the number of near pairs. Reuses its buffers: no allocation once warm.
+// The order of one call is the start of the next: shapes that move a little between steps
+// (given at the same indices) are put in order again by insertion, in about n steps.
 class SweepAndPrune {
 public:
     struct Pair {
@@ -31,10 +33,21 @@ private:
     struct Entry {
         float lo, hi;  // extent along the sweep axis
         uint32_t index;
+        Bounds box;  // the shape's box, beside the extent so that the sweep reads one array
+        bool operator<(const Entry& o) const { return lo != o.lo ? lo < o.lo : index < o.index; }
     };
     void sortAlongSpread(const std::vector<ColliderShape>& shapes);
+    void putInOrder();
+    // Bounds::Intersects without its early outs: most near pairs of the sweep are apart on
+    // one axis or another at random, which a branch a test mispredicts.
+    static bool boxesMeet(const Bounds& a, const Bounds& b) {
+        const Vec3 d = glm::abs(a.center - b.center);
+        const Vec3 reach = a.extents + b.extents;
+        return (d.x <= reach.x) & (d.y <= reach.y) & (d.z <= reach.z);
+    }
 
     std::vector<Entry> entries_;
+    int axis_ = -1;
 };
 
 template <class Skip>
@@ -45,11 +58,11 @@ void SweepAndPrune::findPairs(const std::vector<ColliderShape>& shapes, std::vec
     for (size_t i = 0; i < n; ++i) {
         const Entry& e = entries_[i];
         for (size_t j = i + 1; j < n && entries_[j].lo <= e.hi; ++j) {
+            // The boxes first: they are in the entries at hand, while skip looks at the colliders.
+            if (!boxesMeet(e.box, entries_[j].box)) continue;
             uint32_t a = e.index, b = entries_[j].index;
             if (a > b) std::swap(a, b);
-            // The boxes first: they are in the shapes at hand, while skip looks at the colliders.
-            if (!shapes[a].bounds.Intersects(shapes[b].bounds) || !shapesOverlap(shapes[a], shapes[b]) || skip(a, b))
-                continue;
+            if (!shapesOverlap(shapes[a], shapes[b]) || skip(a, b)) continue;
             pairs.push_back({a, b});
         }
     }

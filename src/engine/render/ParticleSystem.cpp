@@ -110,17 +110,19 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     // The emitter's placement once for the whole batch: it cannot move while particles are made.
+    Placement at;
     if (gameObject()) {
         const Transform& t = transform();
-        const Mat4 toWorld = t.localToWorldMatrix();
-        const Quat rotation = t.rotation();
-        for (int i = 0; i < count; ++i) spawn(&toWorld, rotation);
-    } else {
-        for (int i = 0; i < count; ++i) spawn(nullptr, Quat(1, 0, 0, 0));
+        if (!t.axisAlignedToWorld(at.scale, at.translation)) {
+            at.axisAligned = false;
+            at.toWorld = t.localToWorldMatrix();
+            at.rotation = t.rotation();
+        }
     }
+    for (int i = 0; i < count; ++i) spawn(at);
 }
 
-void ParticleSystem::spawn(const Mat4* toWorld, const Quat& rotation) {
+void ParticleSystem::spawn(const Placement& at) {
     if (int(particles_.size()) >= std::max(maxParticles, 0)) return;
     Vec3 localPos(0), dir(0, 1, 0);
     switch (shape) {
@@ -146,11 +148,13 @@ void ParticleSystem::spawn(const Mat4* toWorld, const Quat& rotation) {
     }
     }
     Particle p;
-    if (toWorld) {
-        p.position = Vec3(*toWorld * Vec4(localPos, 1.0f));
-        dir = rotation * dir;
+    if (at.axisAligned) {
+        // The matrix's own products without its zero terms, and a turn without an axis leaves
+        // every direction as it is: the same numbers as the general case below.
+        p.position = at.scale * localPos + at.translation;
     } else {
-        p.position = localPos;
+        p.position = Vec3(at.toWorld * Vec4(localPos, 1.0f));
+        dir = at.rotation * dir;
     }
     p.velocity = dir * startSpeed.pick();
     p.lifetime = std::max(startLifetime.pick(), 0.001f);

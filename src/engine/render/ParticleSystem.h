@@ -119,8 +119,16 @@ public:
 
 private:
     friend class ParticleSimulation;
-    // One particle from the emitter placed by toWorld and turned by rotation (nullptr: no object).
-    void spawn(const Mat4* toWorld, const Quat& rotation);
+    // Where new particles start: the emitter's world placement, as a scale and a translation
+    // while nothing up its tree is rotated (most effects), otherwise as its matrix and turn.
+    struct Placement {
+        bool axisAligned = true;
+        Vec3 scale{1, 1, 1}, translation{0, 0, 0};
+        Mat4 toWorld{1.0f};
+        Quat rotation{1, 0, 0, 0};
+    };
+    // One particle from the emitter at placement.
+    void spawn(const Placement& placement);
     void emitBetween(float from, float to);
     // Calls visit(system) for each particle system below this one (its object's other systems
     // and its children's, inactive ones too) until one returns true; whether one did.

@@ -29,15 +29,30 @@ void TweenSystem::add(World& world, std::shared_ptr<TweenCore> tween) {
     tweens_.push_back(std::move(tween));
 }
 
+template <class Visit>
+void TweenSystem::forEveryTween(Visit&& visit) {
+    // Runs for every object that goes and every model a title step puts away, so the list is a
+    // kept buffer; a call from inside another (a kill's or a completion's callback) gets a list
+    // of its own.
+    std::vector<std::shared_ptr<TweenCore>> own;
+    std::vector<std::shared_ptr<TweenCore>>& list = scratchInUse_ ? own : scratch_;
+    const bool outermost = !scratchInUse_;
+    scratchInUse_ = true;
+    list.clear();
+    collectEveryTween(tweens_, list);
+    for (const auto& t : list) visit(*t);
+    list.clear();
+    if (outermost) scratchInUse_ = false;
+}
+
 int TweenSystem::killAllOf(const GameObject* target, bool complete) {
     if (!target) return 0;
-    // A held list: killing a sequence lets go of its tweens, callbacks may drop handles.
     int killed = 0;
-    for (const auto& t : everyTween(tweens_)) {
-        if (t->boundTo() != target || !t->active()) continue;
-        t->kill(complete);
+    forEveryTween([&](TweenCore& t) {
+        if (t.boundTo() != target || !t.active()) return;
+        t.kill(complete);
         ++killed;
-    }
+    });
     return killed;
 }
 
@@ -67,18 +82,9 @@ void TweenSystem::step(World& world, float dt) {
 }
 
 void TweenSystem::objectDestroyed(GameObject& object) {
-    // Runs for every object that goes, so the list is a kept buffer; a call from inside a
-    // kill (which runs no callbacks, but may drop what they held) gets a list of its own.
-    std::vector<std::shared_ptr<TweenCore>> own;
-    std::vector<std::shared_ptr<TweenCore>>& list = scratchInUse_ ? own : scratch_;
-    const bool outermost = !scratchInUse_;
-    scratchInUse_ = true;
-    list.clear();
-    collectEveryTween(tweens_, list);
-    for (const auto& t : list)
-        if (t->boundTo() == &object) t->kill(false);
-    list.clear();
-    if (outermost) scratchInUse_ = false;
+    forEveryTween([&](TweenCore& t) {
+        if (t.boundTo() == &object) t.kill(false);
+    });
 }
 
 }  // namespace eng

@@ -26,8 +26,13 @@ public:
     void objectDestroyed(GameObject& object) override;
 
 private:
+    // Calls visit(tween) for every tween, those inside sequences included, over a held list:
+    // killing a sequence lets go of its tweens, callbacks may drop handles.
+    template <class Visit>
+    void forEveryTween(Visit&& visit);
+
     std::vector<std::shared_ptr<TweenCore>> tweens_;
-    std::vector<std::shared_ptr<TweenCore>> scratch_;  // objectDestroyed's list, kept
+    std::vector<std::shared_ptr<TweenCore>> scratch_;  // forEveryTween's list, kept
     bool scratchInUse_ = false;
 };
 

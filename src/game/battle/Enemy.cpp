@@ -123,7 +123,8 @@ void Enemy::flash() {
     if (ifDead && flashLeft_ <= 0) return;
     if (flashLeft_ <= 0 && enemyModel) {
         flashed_.clear();
-        for (eng::MeshRenderer* r : enemyModel->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+        enemyModel->GetComponentsInChildren(flashRenderers_, true);
+        for (eng::MeshRenderer* r : flashRenderers_) {
             std::shared_ptr<eng::Material> m = r->material();
             flashed_.push_back({m, m->GetColor("_Emission", eng::Color::black())});
             m->SetColor("_Emission", kFlashEmission);

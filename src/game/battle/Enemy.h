@@ -13,6 +13,7 @@ class Animator;
 class Collider;
 class GameObject;
 class Material;
+class MeshRenderer;
 }  // namespace eng
 
 // The boss that closes each round: it grows out of the ground during a ten-second entrance,
@@ -58,5 +59,6 @@ private:
         eng::Color emission;  // its own, given back when the flash ends
     };
     std::vector<Lit> flashed_;
+    std::vector<eng::MeshRenderer*> flashRenderers_;  // kept: a flash starts at every hit
     float flashLeft_ = 0;
 };

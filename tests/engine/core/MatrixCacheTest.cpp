@@ -7,18 +7,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/TransformTestSupport.h"
 #include "engine/core/World.h"
 
 using namespace eng;
 
 namespace {
-
-// The world matrix by definition, from the local values up the tree.
-Mat4 expectedWorld(const Transform& t) {
-    const Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::toMat4(t.localRotation()) *
-                       glm::scale(Mat4(1.0f), t.localScale());
-    return t.parent() ? expectedWorld(t.parent()->transform()) * local : local;
-}
 
 void expectNear(const Mat4& a, const Mat4& b, const char* what) {
     for (int c = 0; c < 4; ++c)
@@ -57,9 +51,9 @@ TEST(MatrixCache, EveryChangeShowsInTheWorldMatrix) {
         // Read first, so that a kept matrix exists to go stale.
         (void)t.localToWorldMatrix();
         s.change();
-        expectNear(t.localToWorldMatrix(), expectedWorld(t), s.what);
+        expectNear(t.localToWorldMatrix(), worldByDefinition(t), s.what);
         const Vec3 p = t.position();
-        const Vec4 e = expectedWorld(t) * Vec4(0, 0, 0, 1);
+        const Vec4 e = worldByDefinition(t) * Vec4(0, 0, 0, 1);
         EXPECT_NEAR(glm::distance(p, Vec3(e)), 0.0f, 1e-4f) << s.what;
     }
 }

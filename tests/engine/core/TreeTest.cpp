@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/World.h"
 
 using namespace eng;
@@ -111,6 +113,17 @@ TEST(Find, ByComponentType) {
     EXPECT_EQ(a->GetComponentInChildren<Marker>(), nullptr);
     EXPECT_EQ(a->GetComponentInChildren<Marker>(true), mb);
     EXPECT_EQ(a->GetComponentsInChildren<Marker>(true).size(), 2u);
+
+    // Into a kept list: cleared first, then the same components in the same order, depth first.
+    std::vector<Marker*> kept{mc, mc, mc};
+    a->GetComponentsInChildren(kept, true);
+    EXPECT_EQ(kept, (std::vector<Marker*>{mb, mc}));
+    a->GetComponentsInChildren(kept);
+    EXPECT_TRUE(kept.empty()) << "b is switched off";
+    b->SetActive(true);
+    w.Destroy(mb);
+    a->GetComponentsInChildren(kept);
+    EXPECT_EQ(kept, (std::vector<Marker*>{mc})) << "a component on its way out is left out";
 }
 
 TEST(Prefab, InstantiateBuildsAFreshCopyUnderTheParent) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <random>
 #include <set>
@@ -100,6 +102,64 @@ TEST(SweepAndPrune, FindsExactlyThePairsABruteForceFinds) {
         })) << c.what;
         if (c.shapes.size() >= 100) {
             EXPECT_GT(want.size(), 0u) << c.what << ": the case tests nothing";
+        }
+    }
+}
+
+TEST(SweepAndPrune, AnOrderKeptFromStepToStepFindsThePairsABruteForceFinds) {
+    // One sweep over a field that moves a little each step, as the trigger step gives it: the
+    // order of the last step is its start. Between the steps shapes come and go at the end,
+    // the whole list is given backwards (far out of order), and the field turns from lying
+    // along x to lying along z (another sweep axis).
+    std::vector<ColliderShape> shapes = scatter(600, {120, 2, 12}, 7);
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> nudge(-0.4f, 0.4f);
+    struct Change {
+        int step;
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {5, "the last 50 shapes gone", [&] { shapes.resize(shapes.size() - 50); }},
+        {9, "80 new shapes at the end",
+         [&] {
+             const auto more = scatter(80, {120, 2, 12}, 9);
+             shapes.insert(shapes.end(), more.begin(), more.end());
+         }},
+        {13, "the list given backwards", [&] { std::reverse(shapes.begin(), shapes.end()); }},
+        {17, "the field turned to lie along z",
+         [&] {
+             for (ColliderShape& s : shapes) {
+                 std::swap(s.bounds.center.x, s.bounds.center.z);
+                 std::swap(s.bounds.extents.x, s.bounds.extents.z);
+                 s.center = s.bounds.center;
+             }
+         }},
+        {21, "all but three gone", [&] { shapes.resize(3); }},
+        {23, "none left", [&] { shapes.clear(); }},
+        {24, "a new field", [&] { shapes = scatter(400, {40, 2, 40}, 10); }},
+    };
+    SweepAndPrune sweep;
+    std::vector<SweepAndPrune::Pair> pairs;
+    size_t next = 0;
+    for (int step = 0; step < 28; ++step) {
+        const char* what = "moved a little";
+        if (next < changes.size() && changes[next].step == step) {
+            what = changes[next].what;
+            changes[next++].apply();
+        }
+        for (ColliderShape& s : shapes) {
+            s.bounds.center += Vec3(nudge(rng), 0, nudge(rng));
+            s.center = s.bounds.center;
+        }
+        sweep.findPairs(shapes, pairs);
+        PairSet found;
+        for (const auto& p : pairs) found.insert({p.a, p.b});
+        const PairSet want = bruteForce(shapes);
+        EXPECT_EQ(found.size(), pairs.size()) << "step " << step << " (" << what << "): a pair reported twice";
+        EXPECT_EQ(found, want) << "step " << step << " (" << what << ")";
+        if (shapes.size() >= 400) {
+            EXPECT_GT(want.size(), 50u) << "step " << step << ": the field tests nothing";
         }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
@@ -278,4 +281,66 @@ TEST_F(ParticleSystemTest, APausedWorldHoldsEveryParticleWhereItIs) {
     ASSERT_FALSE(ps->particles().empty());
     EXPECT_NE(ps->particles().front().position, before.front().position) << "and they move on";
     EXPECT_GT(ps->particles().front().age, before.front().age);
+}
+
+TEST_F(ParticleSystemTest, ParticlesStartWhereTheEmittersWorldMatrixPutsThemUpAnyTree) {
+    // The same draws (the same seed) from an emitter at the origin give the particles' local
+    // starts; under a moved, scaled and then turned tree each must start at the world matrix's
+    // image of its local start, moving along the tree's turn. Unturned trees take a shortcut
+    // that must give the same numbers to the last bit.
+    auto emitFrom = [&](GameObject* o) {
+        auto* ps = o->GetComponent<ParticleSystem>();
+        if (!ps) {
+            ps = o->AddComponent<ParticleSystem>();
+            ps->playOnAwake = false;
+            ps->shape = ParticleShape::Sphere;
+            ps->radius = 1.3f;
+            ps->startSpeed = 3;
+        }
+        ps->Clear();
+        Random::seed(11);
+        ps->Emit(20);
+        return ps->particles();
+    };
+    const std::vector<Particle> local = emitFrom(w.CreateGameObject("origin"));
+    GameObject* root = w.CreateGameObject("root");
+    GameObject* mid = w.CreateGameObject("mid", root);
+    GameObject* fx = w.CreateGameObject("fx", mid);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool exact;
+    };
+    const std::vector<Step> steps{
+        {"moved and scaled, unturned", [&] {
+             root->transform().setLocalPosition({0.1f, -3.3f, 7.7f});
+             mid->transform().setLocalScale({0.7f, -1.9f, 2.3f});
+             fx->transform().setLocalPosition({1.1f, 0.3f, -0.2f});
+         }, true},
+        {"a parent moved again", [&] { mid->transform().setLocalPosition({4, 5, 6}); }, true},
+        {"the root turned", [&] { root->transform().setLocalEulerAngles({0, 90, 0}); }, false},
+        {"the emitter turned, the root back", [&] {
+             root->transform().setLocalRotation(Quat(1, 0, 0, 0));
+             fx->transform().setLocalEulerAngles({30, 0, 0});
+         }, false},
+        {"the emitter back", [&] { fx->transform().setLocalRotation(Quat(1, 0, 0, 0)); }, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        const std::vector<Particle> got = emitFrom(fx);
+        ASSERT_EQ(got.size(), local.size()) << s.what;
+        const Mat4 world = fx->transform().localToWorldMatrix();
+        const Quat turn = fx->transform().rotation();
+        for (size_t i = 0; i < got.size(); ++i) {
+            const Vec3 wantPosition(world * Vec4(local[i].position, 1.0f));
+            const Vec3 wantVelocity = turn * local[i].velocity;
+            if (s.exact) {
+                EXPECT_EQ(got[i].position, wantPosition) << s.what << ", particle " << i;
+                EXPECT_EQ(got[i].velocity, wantVelocity) << s.what << ", particle " << i;
+            } else {
+                EXPECT_LT(glm::distance(got[i].position, wantPosition), 1e-4f) << s.what << ", particle " << i;
+                EXPECT_LT(glm::distance(got[i].velocity, wantVelocity), 1e-4f) << s.what << ", particle " << i;
+            }
+        }
+    }
 }

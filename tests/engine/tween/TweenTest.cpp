@@ -400,6 +400,32 @@ TEST(Tween, KillTweensKillsEveryTweenOfOneTargetOnly) {
     EXPECT_EQ(KillTweens(nullptr), 0);
 }
 
+TEST(Tween, ACompletionMayKillTheTweensOfAnotherTargetInTheMiddleOfAKill) {
+    // KillTweens(a, true) runs a's completions while it walks every tween; each of them kills
+    // b's tweens (completing them) and destroys c, whose tweens go too: walks within a walk.
+    World w;
+    GameObject* a = w.CreateGameObject("a");
+    GameObject* b = w.CreateGameObject("b");
+    GameObject* c = w.CreateGameObject("c");
+    std::vector<std::string> log;
+    for (int i = 0; i < 3; ++i)
+        DOMoveX(a->transform(), float(i + 1), 1).OnComplete([&, i] {
+            log.push_back("a" + std::to_string(i));
+            KillTweens(b, true);
+            if (i == 0) w.DestroyImmediate(c);
+        });
+    DOMoveY(b->transform(), 2, 1).OnComplete([&] { log.push_back("b move"); });
+    DOScale(b->transform(), 3.0f, 1).OnComplete([&] { log.push_back("b scale"); });
+    DOMoveZ(c->transform(), 1, 1).OnComplete([&] { log.push_back("c, never"); });
+    w.step(0.1f);
+    EXPECT_EQ(KillTweens(a, true), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b move", "b scale", "a1", "a2"}));
+    EXPECT_EQ(CountTweens(a), 0);
+    EXPECT_EQ(CountTweens(b), 0);
+    EXPECT_EQ(a->transform().position().x, 3);
+    EXPECT_EQ(b->transform().localScale(), Vec3(3));
+}
+
 TEST(Tween, KeepsPlayingWhileTheTargetIsInactive) {
     World w;
     GameObject* o = w.CreateGameObject("o");

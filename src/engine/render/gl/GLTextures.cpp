@@ -1,5 +1,8 @@
 #include "engine/render/gl/GLTextures.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng {
 
 namespace {
@@ -17,6 +20,33 @@ void releaseCache(GpuCache::Kind kind, GpuCache& cache) {
         if (cache.ids[0]) glDeleteVertexArrays(1, &cache.ids[0]);
         if (cache.ids[1]) glDeleteBuffers(1, &cache.ids[1]);
         if (cache.ids[2]) glDeleteBuffers(1, &cache.ids[2]);
+    }
+}
+// The smaller levels of a picture, each texel the rounded mean of the 2 x 2 above it (the last
+// row or column of an odd size counted twice), made here rather than by glGenerateMipmap: a
+// software GL compiles shaders of its own for that at the first picture, which held the
+// window's first frame back by a tenth of a second.
+void uploadSmallerLevels(const Texture& texture) {
+    int w = texture.width(), h = texture.height();
+    std::vector<std::uint8_t> above(texture.pixels().begin(), texture.pixels().end()), below;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        below.resize(size_t(nw) * size_t(nh) * 4);
+        for (int y = 0; y < nh; ++y) {
+            const std::uint8_t* row0 = &above[size_t(std::min(2 * y, h - 1)) * size_t(w) * 4];
+            const std::uint8_t* row1 = &above[size_t(std::min(2 * y + 1, h - 1)) * size_t(w) * 4];
+            std::uint8_t* out = &below[size_t(y) * size_t(nw) * 4];
+            for (int x = 0; x < nw; ++x) {
+                const size_t x0 = size_t(std::min(2 * x, w - 1)) * 4, x1 = size_t(std::min(2 * x + 1, w - 1)) * 4;
+                for (size_t c = 0; c < 4; ++c)
+                    out[size_t(x) * 4 + c] =
+                        std::uint8_t((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        w = nw;
+        h = nh;
     }
 }
 }  // namespace
@@ -53,7 +83,7 @@ GLuint GLTextures::get(const Texture& texture) {
                  texture.pixels().data());
     const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     // Smooth pictures get mipmaps: shrunk far below their size they would shimmer.
-    if (texture.smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    if (texture.smooth) uploadSmallerLevels(texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture.smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
