@@ -1,3 +1,4 @@
+#include <set>
 #include <vector>
 
 #include "BattleFixture.h"
@@ -131,6 +132,24 @@ TEST_F(Player, TheLastTitleHidesTheExperienceBar) {
     hud().addTitleExp(title(7).titleExp);
     EXPECT_EQ(hud().titleLevel, 7);
     EXPECT_FLOAT_EQ(gc().bulletDamage, damage + float(title(7).titleAddition)) << "the step repeats at the top";
+}
+
+// The badge beside the merit bar changes with every title step, eight badges from 练气 to 大乘:
+// the last step shows a badge of its own, not the one before it.
+TEST_F(Player, EachTitleStepShowsABadgeOfItsOwnUpToTheLast) {
+    eng::GameObject* holder = hud().titleBg->gameObject()->transform().Find("title");
+    ASSERT_NE(holder, nullptr);
+    eng::Image* badge = holder->GetComponent<eng::Image>();
+    ASSERT_NE(badge, nullptr);
+    std::set<const eng::Texture*> shown{badge->sprite.get()};
+    for (int level = 0; level < 7; ++level) {
+        hud().addTitleExp(title(level).titleExp);
+        run(1.1f);  // the badge shrinks away and grows back with the new picture
+        ASSERT_EQ(hud().titleLevel, level + 1);
+        ASSERT_NE(badge->sprite, nullptr) << "title " << level + 1;
+        EXPECT_TRUE(shown.insert(badge->sprite.get()).second) << "title " << level + 1 << " shows an earlier badge";
+    }
+    EXPECT_EQ(shown.size(), 8u);
 }
 
 TEST_F(Player, WeaponsAddGunsThenRaiseTheWeakest) {
