@@ -179,7 +179,9 @@ describe("touch and the browser's back", () => {
     h.saveShot("drag-right-540x960.png", right.buffer);
     const rightX = laneBand(right.png).laneX;
 
-    await drag(0.9, 0.1);
+    // Back to a little left of the middle only: the lane's sides are where a rock the gun is not
+    // facing would meet the hero before the picture is taken on a slow machine.
+    await drag(0.9, 0.35);
     const back = await h.waitForPicture(page, "the hero steered back left", (png) => laneBand(png).laneX > rightX + 0.08, 30000);
     h.saveShot("drag-back-540x960.png", back.buffer);
     await page.close();
