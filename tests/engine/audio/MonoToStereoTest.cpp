@@ -44,3 +44,22 @@ TEST(MonoToStereo, DoublingTheRateKeepsEverySampleAndFillsBetween) {
     monoToStereo(loud.data(), loud.size(), true, clipped.data());
     EXPECT_EQ(clipped[6], 32767);
 }
+
+TEST(MonoToStereo, AStretchAtATimeGivesTheWholeConvertedAtOnce) {
+    // The stretches read their neighbours from the whole sound, so no seam shows where one ends.
+    for (size_t frames : {size_t(1), size_t(2), size_t(3), size_t(5), size_t(700)}) {
+        std::vector<int16_t> in(frames);
+        for (size_t i = 0; i < frames; ++i) in[i] = int16_t((i * 7919) % 60000 - 30000);
+        for (bool doubled : {false, true}) {
+            const size_t width = doubled ? 4 : 2;
+            std::vector<int16_t> whole(frames * width);
+            monoToStereo(in.data(), frames, doubled, whole.data());
+            for (size_t stretch : {size_t(1), size_t(3), size_t(256)}) {
+                std::vector<int16_t> parts(frames * width, 7);
+                for (size_t first = 0; first < frames; first += stretch)
+                    monoToStereo(in.data(), frames, first, stretch, doubled, parts.data() + first * width);
+                EXPECT_EQ(parts, whole) << frames << " frames, stretches of " << stretch << (doubled ? ", doubled" : "");
+            }
+        }
+    }
+}
