@@ -1,9 +1,7 @@
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <vector>
 
-#include "engine/core/Concurrency.h"
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Instruments.h"
 #include "game/content/sound/NoteCache.h"
@@ -273,12 +271,12 @@ SoundBuffer melody(const Meter& m) {
 
 SoundBuffer battleTune(int rate) {
     const Meter m = Meter::of(rate, 126, int(kSections * kSectionBeats));
-    // The three parts are independent; each is rendered on its own thread.
-    auto drumPart = eng::runBeside(drums, m);
-    auto bassPart = eng::runBeside(bass, m);
+    // The parts one after the other, each mixed in and let go before the next is made: three
+    // minutes of a part are 16 MB of working samples, and three at once would be the start's
+    // memory peak.
     SoundBuffer out = melody(m);
-    out.mix(drumPart.get(), 0);
-    out.mix(bassPart.get(), 0);
+    out.mix(drums(m), 0);
+    out.mix(bass(m), 0);
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);
     out.processLoop([&](float x) { return dc.process(x); }, size_t(rate));
     return out;

@@ -149,13 +149,22 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
             }
             return out;
         }
-        // The tunes take most of the time; each gets a thread while the effects are made here.
-        std::map<std::string, std::future<std::shared_ptr<eng::AudioClip>>> tunes;
+        // The tunes take most of the time: a thread makes them while the effects are made here.
+        // One after the other, not side by side: each holds tens of megabytes of working
+        // buffers while it is made, which would otherwise add up at the start's memory peak.
+        auto tunesMade = eng::runBeside([&names, &table] {
+            std::map<std::string, std::shared_ptr<eng::AudioClip>> made;
+            for (const std::string& name : names)
+                if (isLoopingClip(name)) made[name] = make(name, table.at(name));
+            return made;
+        });
+        std::map<std::string, std::shared_ptr<eng::AudioClip>> effects;
         for (const std::string& name : names)
-            if (isLoopingClip(name)) tunes[name] = eng::runBeside(make, name, std::cref(table.at(name)));
+            if (!isLoopingClip(name)) effects[name] = buildClip(name);
+        const std::map<std::string, std::shared_ptr<eng::AudioClip>> tunes = tunesMade.get();
         for (const std::string& name : names) {
             const auto tune = tunes.find(name);
-            out.push_back(tune != tunes.end() ? tune->second.get() : buildClip(name));
+            out.push_back(tune != tunes.end() ? tune->second : effects.at(name));
         }
         return out;
     }();

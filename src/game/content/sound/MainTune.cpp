@@ -1,8 +1,6 @@
 #include <cmath>
-#include <future>
 #include <vector>
 
-#include "engine/core/Concurrency.h"
 #include "game/content/sound/Echo.h"
 #include "game/content/sound/Instruments.h"
 #include "game/content/sound/NoteCache.h"
@@ -132,9 +130,9 @@ SoundBuffer strings(const Meter& m) {
 
 SoundBuffer mainTune(int rate) {
     const Meter m = Meter::of(rate, 72, int(kSections * kSectionBeats));
-    auto dronePart = eng::runBeside(drone, m);
+    // One part after the other, for the memory they hold while they are made.
     SoundBuffer out = strings(m);
-    out.mix(dronePart.get(), 0);
+    out.mix(drone(m), 0);
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);
     out.processLoop([&](float x) { return dc.process(x); }, size_t(rate));
     return out;
