@@ -14,6 +14,7 @@ void GameObject::refreshActivity() {
     const bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // then nothing below changes either
     activeInHierarchy_ = now;
+    for (const auto& c : components_) world_.updaterActivityChanged(*c, now);
     if (now) world_.startsPossible_ = true;
     for (GameObject* c : transform_.children()) c->refreshActivity();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -102,6 +104,7 @@ void World::registerBehaviour(Behaviour* b) {
     unstarted_.push_back(b);
     b->updateSlot_ = updaters_.size();
     updaters_.push_back(b);
+    updaterActive_.push_back(b->owner_->activeInHierarchy());
     if (buildDepth_ > 0)
         pendingAwake_.push_back(b);
     else
@@ -197,6 +200,13 @@ namespace {
 inline bool runnable(const GameObject* owner, bool enabled, bool destroyRequested) {
     return enabled && owner && owner->activeInHierarchy() && !destroyRequested && !owner->isDestroyed();
 }
+
+// Whether the eight flags from `flags` on are all zero, read as one word.
+inline bool noneActive(const unsigned char* flags) {
+    std::uint64_t word;
+    std::memcpy(&word, flags, sizeof word);
+    return word == 0;
+}
 }  // namespace
 
 void World::runPendingStarts() {
@@ -232,14 +242,24 @@ void World::runPausedUpdates() {
     }
 }
 
+void World::updaterActivityChanged(const Behaviour& b, bool active) {
+    if (b.updateSlot_ < updaters_.size() && updaters_[b.updateSlot_] == &b) updaterActive_[b.updateSlot_] = active;
+}
+
 void World::runUpdates() {
     const size_t n = updaters_.size();
-    // Most of this pass is waiting for components and their objects to arrive from memory
-    // (pooled bullets and effects sit switched off in the list): ask for them a few turns ahead.
+    // Most of this pass is waiting for components and their objects to arrive from memory: the
+    // switched-off ones (pooled bullets and effects) are told apart by updaterActive_ alone, and
+    // the others are asked for a few turns ahead.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) __builtin_prefetch(updaters_[i + 2 * kAhead]);
-        if (i + kAhead < n)
+        if (!updaterActive_[i]) {
+            // A pool's run of switched-off ones is passed over eight at a time.
+            while (i + 8 < n && noneActive(&updaterActive_[i + 1])) i += 8;
+            continue;
+        }
+        if (i + 2 * kAhead < n && updaterActive_[i + 2 * kAhead]) __builtin_prefetch(updaters_[i + 2 * kAhead]);
+        if (i + kAhead < n && updaterActive_[i + kAhead])
             if (const Behaviour* ahead = updaters_[i + kAhead]; ahead && ahead->owner_)
                 __builtin_prefetch(&ahead->owner_->activeInHierarchy_);
         Behaviour* b = updaters_[i];
@@ -248,17 +268,21 @@ void World::runUpdates() {
         // Compared before it is read: an Update may destroy its own object at once.
         if (updaters_[i] == b && b->updateIsEmpty_) {
             updaters_[i] = nullptr;
+            updaterActive_[i] = 0;
             ++updaterGaps_;
         }
     }
     if (updaters_.size() > 64 && updaterGaps_ * 2 > updaters_.size()) {
         size_t kept = 0;
-        for (Behaviour* b : updaters_) {
+        for (size_t i = 0; i < updaters_.size(); ++i) {
+            Behaviour* b = updaters_[i];
             if (!b) continue;
             b->updateSlot_ = kept;
+            updaterActive_[kept] = updaterActive_[i];
             updaters_[kept++] = b;
         }
         updaters_.resize(kept);
+        updaterActive_.resize(kept);
         updaterGaps_ = 0;
     }
 }
@@ -272,6 +296,7 @@ void World::forgetBehaviour(Behaviour* b) {
         unstarted_[b->unstartedSlot_] = nullptr;
     if (b->updateSlot_ < updaters_.size() && updaters_[b->updateSlot_] == b) {
         updaters_[b->updateSlot_] = nullptr;
+        updaterActive_[b->updateSlot_] = 0;
         ++updaterGaps_;
     }
 }

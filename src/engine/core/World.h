@@ -190,6 +190,11 @@ private:
     // leaves after its first call (most widgets), one that is destroyed leaves a null.
     std::vector<Behaviour*> updaters_;
     size_t updaterGaps_ = 0;
+    // Beside each of updaters_, whether it is there and its object active in the tree, written
+    // whenever that changes (GameObject::refreshActivity): the update pass passes over the gaps
+    // and the switched-off pooled bullets and effects without reaching into each from memory.
+    std::vector<unsigned char> updaterActive_;
+    void updaterActivityChanged(const Behaviour& b, bool active);
     std::vector<Behaviour*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;

@@ -59,6 +59,24 @@ Vec2 randomCircle() {
 }
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// One pass that moves the living and closes the gaps of the dead, in order (the draw order);
+// made for each kind of system, falling or not and dragged or not, so that the loop over the
+// particles tests neither. Returns the end of the living.
+template <bool Falls, bool Drags>
+Particle* stepParticles(Particle* p, Particle* const last, float dt, Vec3 dv, float keep) {
+    Particle* out = p;
+    for (; p != last; ++p) {
+        p->age += dt;
+        if (p->age >= p->lifetime) continue;
+        if constexpr (Falls) p->velocity += dv;
+        if constexpr (Drags) p->velocity *= keep;
+        p->position += p->velocity * dt;
+        if (out != p) *out = *p;
+        ++out;
+    }
+    return out;
+}
 }  // namespace
 
 float RandomRange::pick() const { return min == max ? min : lookRange(std::min(min, max), std::max(min, max)); }
@@ -210,22 +228,16 @@ void ParticleSystem::emitBetween(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    // One pass that moves the living and closes the gaps of the dead, in order (the draw order).
     const Vec3 dv = gravity * dt;
-    const bool falls = gravity != Vec3(0);
-    const bool drags = drag > 0;
     const float keep = std::max(0.0f, 1 - drag * dt);
-    Particle* out = particles_.data();
-    for (Particle& p : particles_) {
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        if (falls) p.velocity += dv;
-        if (drags) p.velocity *= keep;
-        p.position += p.velocity * dt;
-        if (out != &p) *out = p;
-        ++out;
-    }
-    particles_.resize(size_t(out - particles_.data()));
+    Particle* const first = particles_.data();
+    Particle* const last = first + particles_.size();
+    const bool falls = gravity != Vec3(0), drags = drag > 0;
+    Particle* const end = falls ? (drags ? stepParticles<true, true>(first, last, dt, dv, keep)
+                                         : stepParticles<true, false>(first, last, dt, dv, keep))
+                                : (drags ? stepParticles<false, true>(first, last, dt, dv, keep)
+                                         : stepParticles<false, false>(first, last, dt, dv, keep));
+    particles_.resize(size_t(end - first));
 
     if (!playing_) return;
     const float before = time_;

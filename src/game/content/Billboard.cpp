@@ -40,7 +40,9 @@ void Billboard::face() {
     const eng::GameObject* parent = t.parent();
     const eng::Quat parentTurn = parent ? parent->transform().rotation() : eng::Quat(1, 0, 0, 0);
     if (faced_ && look == camera_ && parentTurn == parent_ && t.localRotation() == local_) return;
-    t.setRotation(look);
+    // What setRotation(look) works out, with the parent's turn already in hand: a walk up the
+    // tree less for every billboard under a turning parent (the glow rings), every frame.
+    t.setLocalRotation(parent ? glm::inverse(parentTurn) * look : look);
     faced_ = true;
     camera_ = look;
     parent_ = parentTurn;

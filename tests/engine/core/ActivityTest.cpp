@@ -84,3 +84,91 @@ TEST(Activity, AHookSeesTheTreeAsItIsNow) {
     EXPECT_FALSE(root->activeInHierarchy());
     EXPECT_FALSE(child->activeInHierarchy());
 }
+
+namespace {
+struct CountUpdates : Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+}  // namespace
+
+TEST(Activity, TheFrameUpdatesExactlyTheObjectsActiveInTheTree) {
+    // The update pass tells switched-off objects apart without looking at them; whatever way an
+    // object comes on again, its Update must run from the next frame, and never while it is off.
+    World w;
+    // Components without an Update leave the pass after their first frame: the list closes
+    // their gaps (more than half of it, past 64) while some of the objects below are off.
+    for (int i = 0; i < 100; ++i) w.CreateGameObject("quiet")->AddComponent<Behaviour>();
+    // A pool of switched-off objects, of which single ones come on: the pass skips runs of them.
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 30; ++i) {
+        pool.push_back(w.CreateGameObject("pooled " + std::to_string(i)));
+        pool.back()->SetActive(false);
+    }
+    GameObject* a = w.CreateGameObject("a");
+    GameObject* b = w.CreateGameObject("b", a);
+    GameObject* c = w.CreateGameObject("c", b);
+    GameObject* other = w.CreateGameObject("other");
+    std::vector<GameObject*> all{a, b, c, other};
+    all.insert(all.end(), pool.begin(), pool.end());
+    std::vector<CountUpdates*> counters;
+    for (GameObject* o : all) counters.push_back(o->AddComponent<CountUpdates>());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    GameObject* late = nullptr;
+    const std::vector<Step> steps{
+        {"the root off, while the list closes its gaps", [&] { a->SetActive(false); }},
+        {"the root on again", [&] { a->SetActive(true); }},
+        {"a middle one off, then the root off and on", [&] {
+             b->SetActive(false);
+             a->SetActive(false);
+             a->SetActive(true);
+         }},
+        {"the leaf moved out from under the inactive middle", [&] { c->transform().SetParent(other, false); }},
+        {"the middle on", [&] { b->SetActive(true); }},
+        {"a subtree moved under an inactive parent", [&] {
+             other->SetActive(false);
+             b->transform().SetParent(other);
+         }},
+        {"the parent on", [&] { other->SetActive(true); }},
+        {"an object made under an inactive parent", [&] {
+             other->SetActive(false);
+             late = w.CreateGameObject("late", other);
+             counters.push_back(late->AddComponent<CountUpdates>());
+         }},
+        {"the parent on again", [&] { other->SetActive(true); }},
+        {"one of the pool on, deep in a run of others", [&] { pool[13]->SetActive(true); }},
+        {"the pool's last two on, the first off again", [&] {
+             pool[28]->SetActive(true);
+             pool[29]->SetActive(true);
+             pool[13]->SetActive(false);
+         }},
+        {"a pooled one moved under an active parent and on", [&] {
+             pool[20]->transform().SetParent(a);
+             pool[20]->SetActive(true);
+         }},
+    };
+    auto stepAndCheck = [&](const std::string& what) {
+        std::vector<GameObject*> objects = all;
+        if (late) objects.push_back(late);
+        std::vector<int> before;
+        for (CountUpdates* k : counters) before.push_back(k->updates);
+        w.step(1.0f / 60);
+        for (size_t i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(counters[i]->updates - before[i], walkedActive(objects[i]) ? 1 : 0)
+                << what << ": " << objects[i]->name();
+    };
+    for (const Step& s : steps) {
+        s.change();
+        stepAndCheck(s.what);
+    }
+    // Each place of a run of switched-off ones, alone on among them.
+    for (GameObject* o : pool) o->SetActive(false);
+    for (GameObject* o : pool) {
+        o->SetActive(true);
+        stepAndCheck("alone on in the pool");
+        o->SetActive(false);
+    }
+}

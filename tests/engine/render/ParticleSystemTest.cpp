@@ -344,3 +344,50 @@ TEST_F(ParticleSystemTest, ParticlesStartWhereTheEmittersWorldMatrixPutsThemUpAn
         }
     }
 }
+
+TEST_F(ParticleSystemTest, AStepMovesEachParticleByItsGravityAndDragAndDropsTheDeadInOrder) {
+    // Each kind of system, falling or not and dragged or not, steps its particles by the same
+    // rule: velocity plus gravity x dt, then times 1 - drag x dt, then position plus velocity x dt.
+    // Four particles start 1 m apart along x at 2 m/s up; the second one dies in this step.
+    struct Case {
+        const char* what;
+        Vec3 gravity;
+        float drag;
+        float vy;  // the velocity after a step of 0.5 s, worked out by hand
+    };
+    const Case cases[] = {
+        {"neither", {0, 0, 0}, 0, 2},
+        {"gravity", {0, -4, 0}, 0, 0},        // 2 - 4 x 0.5
+        {"drag", {0, 0, 0}, 1, 1},            // 2 x (1 - 1 x 0.5)
+        {"both", {0, -2, 0}, 1, 0.5f},        // (2 - 2 x 0.5) x 0.5
+        {"drag past a stop", {0, 0, 0}, 4, 0},  // 1 - 4 x 0.5 is below 0: held at 0
+    };
+    for (const Case& c : cases) {
+        GameObject* go = w.CreateGameObject(c.what);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->Stop();  // nothing emitted by the step: it only moves what is there
+        ps->gravity = c.gravity;
+        ps->drag = c.drag;
+        // A cone without width: every particle leaves straight up from the emitter.
+        ps->shape = ParticleShape::Cone;
+        ps->radius = 0;
+        ps->angle = 0;
+        ps->startSpeed = 2;
+        for (int i = 0; i < 4; ++i) {
+            go->transform().setLocalPosition(Vec3(float(i), 0, 0));
+            ps->startLifetime = i == 1 ? 0.25f : 10.0f;
+            ps->Emit(1);
+        }
+        ASSERT_EQ(ps->particleCount(), 4) << c.what;
+        ps->Simulate(0.5f);
+        ASSERT_EQ(ps->particleCount(), 3) << c.what;
+        const float xs[] = {0, 2, 3};
+        for (int i = 0; i < 3; ++i) {
+            const Particle& p = ps->particles()[size_t(i)];
+            EXPECT_EQ(p.position.x, xs[i]) << c.what << ": the living keep their order";
+            EXPECT_FLOAT_EQ(p.velocity.y, c.vy) << c.what;
+            EXPECT_FLOAT_EQ(p.position.y, c.vy * 0.5f) << c.what;
+            EXPECT_FLOAT_EQ(p.age, 0.5f) << c.what;
+        }
+    }
+}
