@@ -112,15 +112,45 @@ void Texture::paintNow() const {
     dirty = true;
 }
 
+namespace {
+Texture::ReadBack& readBackFunction() {
+    static Texture::ReadBack readBack;
+    return readBack;
+}
+}  // namespace
+
+void Texture::setReadBack(ReadBack readBack) { readBackFunction() = std::move(readBack); }
+
+void Texture::dropPixels() const {
+    if (paint_ || dropped_ || !readBackFunction()) return;
+    std::vector<std::uint8_t>().swap(pixels_);  // the memory itself goes, not just the size
+    dropped_ = true;
+}
+
+void Texture::bringPixels() const {
+    if (paint_) {
+        paintNow();
+        return;
+    }
+    dropped_ = false;
+    const size_t size = size_t(width_) * size_t(height_) * 4;
+    if (readBackFunction() && readBackFunction()(*this, pixels_) && pixels_.size() == size) return;
+    // The backend's copy is gone: a magenta picture shows it, as a buffer of the wrong length does.
+    pixels_.assign(size, 0);
+    for (size_t i = 0; i < size; i += 4) pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
+    ++version_;
+    dirty = true;
+}
+
 Color Texture::getPixel(int x, int y) const {
-    if (paint_) paintNow();
+    needPixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::setPixel(int x, int y, Color c) {
-    if (paint_) paintNow();
+    needPixels();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
     p[0] = toByte(c.r);
@@ -136,14 +166,14 @@ void Texture::blend(int x, int y, Color c, float cover) {
 }
 
 void Texture::fill(Color c) {
-    if (paint_) paintNow();
+    needPixels();
     const std::uint8_t px[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, &pixels_[i]);
     markChanged();
 }
 
 void Texture::fillRect(int x, int y, int w, int h, Color c) {
-    if (paint_) paintNow();
+    needPixels();
     BlendRun run{c};
     for (int yy = std::max(y, 0); yy < std::min(y + h, height_); ++yy)
         for (int xx = std::max(x, 0); xx < std::min(x + w, width_); ++xx)
@@ -152,7 +182,7 @@ void Texture::fillRect(int x, int y, int w, int h, Color c) {
 }
 
 void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c) {
-    if (paint_) paintNow();
+    needPixels();
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2.0f);
     const float cx = x + w / 2.0f, cy = y + h / 2.0f;
     const float hx = w / 2.0f - radius, hy = h / 2.0f - radius;
@@ -170,7 +200,7 @@ void Texture::fillRoundedRect(int x, int y, int w, int h, float radius, Color c)
 }
 
 void Texture::fillCircle(float cx, float cy, float radius, Color c) {
-    if (paint_) paintNow();
+    needPixels();
     const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
     const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
     BlendRun run{c};
@@ -181,7 +211,7 @@ void Texture::fillCircle(float cx, float cy, float radius, Color c) {
 }
 
 void Texture::strokeCircle(float cx, float cy, float radius, float thickness, Color c) {
-    if (paint_) paintNow();
+    needPixels();
     const float mid = radius - thickness / 2;
     const int x0 = int(std::floor(cx - radius - 1)), x1 = int(std::ceil(cx + radius + 1));
     const int y0 = int(std::floor(cy - radius - 1)), y1 = int(std::ceil(cy + radius + 1));
@@ -194,7 +224,7 @@ void Texture::strokeCircle(float cx, float cy, float radius, float thickness, Co
 }
 
 void Texture::verticalGradient(Color top, Color bottom) {
-    if (paint_) paintNow();
+    needPixels();
     for (int yy = 0; yy < height_; ++yy) {
         const float t = height_ > 1 ? float(yy) / float(height_ - 1) : 0.0f;
         const Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
@@ -211,7 +241,7 @@ void Texture::verticalGradient(Color top, Color bottom) {
 }
 
 void Texture::radialGradient(float cx, float cy, float radius, Color centre, Color edge) {
-    if (paint_) paintNow();
+    needPixels();
     for (int yy = 0; yy < height_; ++yy)
         for (int xx = 0; xx < width_; ++xx) {
             const float t = radius > 0 ? std::min(std::hypot(xx + 0.5f - cx, yy + 0.5f - cy) / radius, 1.0f) : 1.0f;
@@ -225,8 +255,8 @@ void Texture::radialGradient(float cx, float cy, float radius, Color centre, Col
 }
 
 void Texture::blit(const Texture& src, int x, int y, Color tint) {
-    if (paint_) paintNow();
-    if (src.paint_) src.paintNow();
+    needPixels();
+    src.needPixels();
     for (int yy = 0; yy < src.height_; ++yy)
         for (int xx = 0; xx < src.width_; ++xx) {
             const Color s = src.getPixel(xx, yy);

@@ -30,6 +30,16 @@ public:
     // Whether the pixels exist yet (always, but for a deferred picture not looked at yet).
     bool painted() const { return !paint_; }
 
+    // A drawing backend that keeps its own copy of an uploaded picture may let go of the CPU
+    // copy (dropPixels) and give it back when asked (readBack fills the picture's pixels from
+    // its copy): the pixels come back at once when next looked at or drawn on, so nothing that
+    // reads a picture sees a difference. Without a readBack installed nothing is dropped.
+    using ReadBack = std::function<bool(const Texture&, std::vector<std::uint8_t>&)>;
+    static void setReadBack(ReadBack readBack);
+    void dropPixels() const;
+    // Whether the CPU copy is at hand (false: not painted yet, or dropped after its upload).
+    bool holdsPixels() const { return !paint_ && !dropped_; }
+
     int width() const {
         if (paint_) paintNow();
         return width_;
@@ -39,11 +49,11 @@ public:
         return height_;
     }
     const std::vector<std::uint8_t>& pixels() const {
-        if (paint_) paintNow();
+        needPixels();
         return pixels_;
     }
     std::vector<std::uint8_t>& pixels() {
-        if (paint_) paintNow();
+        needPixels();
         return pixels_;
     }
 
@@ -81,11 +91,16 @@ public:
 private:
     void blend(int x, int y, Color c, float coverage);
     void paintNow() const;
+    void needPixels() const {
+        if (paint_ || dropped_) bringPixels();
+    }
+    void bringPixels() const;  // paints a deferred picture, reads a dropped one back
 
     mutable int width_, height_;
     mutable std::vector<std::uint8_t> pixels_;
     mutable std::uint64_t version_ = 1;
     mutable std::function<std::shared_ptr<Texture>()> paint_;  // until a deferred one is painted
+    mutable bool dropped_ = false;  // pixels_ let go of until read back
     mutable GpuCache gpu_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/scenes/SceneCatalog.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/ui/UIRect.h"
 #include "game/battle_ui/BattlePanels.h"
 #include "game/foundation/PlayerStorage.h"
@@ -50,5 +51,11 @@ std::vector<std::pair<std::string, eng::World::SceneBuilder>> gameSceneCatalog()
 }
 
 void registerGameScenes(eng::World& world) {
-    for (auto& [name, builder] : gameSceneCatalog()) world.registerScene(name, builder);
+    // What the scene before freed goes back to the system once the new one is built (the
+    // menu's pictures and meshes as the battle starts), instead of staying in the heap's arenas.
+    for (auto& [name, builder] : gameSceneCatalog())
+        world.registerScene(name, [build = builder](eng::World& w) {
+            build(w);
+            eng::returnFreedMemory();
+        });
 }

@@ -164,6 +164,79 @@ TEST(SweepAndPrune, AnOrderKeptFromStepToStepFindsThePairsABruteForceFinds) {
     }
 }
 
+TEST(SweepAndPrune, RandomFieldsOfEveryShapeFindThePairsABruteForceFinds) {
+    // Many random fields, each of a size and a shape drawn at random, one sweep throughout: the
+    // fields that spread across the sweep axis are cut into bands, the others swept whole, and
+    // a pair that shares several bands must still be reported once.
+    struct Kind {
+        const char* what;
+        Vec3 spread;
+        float sizeScale;  // the shapes' sizes are scatter's times this
+        size_t most;      // shapes at most
+    };
+    const Kind kinds[] = {
+        {"dense square", {12, 2, 12}, 1, 600},
+        {"sparse square", {300, 4, 300}, 1, 1500},
+        {"thin lane", {3, 1, 250}, 1, 1000},
+        {"all overlapping", {1, 1, 1}, 4, 150},
+        {"points on a sheet", {60, 0, 60}, 0, 1000},
+        {"tall and wide", {80, 80, 3}, 0.5f, 1000},
+    };
+    std::mt19937 rng(20);
+    std::uniform_real_distribution<float> nudge(-0.5f, 0.5f);
+    SweepAndPrune sweep;
+    std::vector<SweepAndPrune::Pair> pairs;
+    size_t banded = 0, pairsChecked = 0;
+    for (unsigned seed = 0; seed < 30; ++seed) {
+        for (const Kind& kind : kinds) {
+            const size_t n = std::uniform_int_distribution<size_t>(0, kind.most)(rng);
+            std::vector<ColliderShape> shapes = scatter(n, kind.spread, seed * 31 + 7);
+            for (ColliderShape& s : shapes) {
+                s.bounds.extents *= kind.sizeScale;
+                s.radius *= kind.sizeScale;
+            }
+            // Three steps of the same field moving, as the trigger step gives it.
+            for (int step = 0; step < 3; ++step) {
+                for (ColliderShape& s : shapes) {
+                    s.bounds.center += Vec3(nudge(rng), 0, nudge(rng));
+                    s.center = s.bounds.center;
+                }
+                sweep.findPairs(shapes, pairs);
+                banded += sweep.bandCount() > 1;
+                PairSet found;
+                for (const auto& p : pairs) found.insert({p.a, p.b});
+                const PairSet want = bruteForce(shapes);
+                ASSERT_EQ(found.size(), pairs.size()) << kind.what << ", seed " << seed << ": a pair reported twice";
+                ASSERT_EQ(found, want) << kind.what << ", seed " << seed << ", " << shapes.size() << " shapes, step "
+                                       << step << ", " << sweep.bandCount() << " bands";
+                pairsChecked += want.size();
+            }
+        }
+    }
+    EXPECT_GT(banded, 150u) << "too few fields were cut into bands";
+    EXPECT_GT(pairsChecked, 100000u);
+}
+
+TEST(SweepAndPrune, BoxesTouchingAtTheBandsEdgesAreFound) {
+    // A square of unit boxes on a unit grid, as wide as deep: every neighbour touches by a face,
+    // an edge or a corner, and with 32 across the bands' edges fall on the faces.
+    for (const int side : {32, 40, 64}) {
+        std::vector<ColliderShape> grid;
+        for (int x = 0; x < side; ++x)
+            for (int z = 0; z < side; ++z) grid.push_back(ColliderShape::box({Vec3(x, 0, z), Vec3(0.5f)}));
+        SweepAndPrune sweep;
+        std::vector<SweepAndPrune::Pair> pairs;
+        sweep.findPairs(grid, pairs);
+        EXPECT_GT(sweep.bandCount(), 1u) << side;
+        // Each box touches its eight neighbours: the pairs along rows and columns and both diagonals.
+        const size_t s = size_t(side);
+        EXPECT_EQ(pairs.size(), 2 * s * (s - 1) + 2 * (s - 1) * (s - 1)) << side;
+        PairSet found;
+        for (const auto& p : pairs) found.insert({p.a, p.b});
+        EXPECT_EQ(found, bruteForce(grid)) << side;
+    }
+}
+
 TEST(SweepAndPrune, SkipDropsPairsBeforeTheyAreReported) {
     const auto shapes = scatter(400, {10, 10, 10}, 3);
     SweepAndPrune sweep;

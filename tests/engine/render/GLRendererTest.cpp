@@ -16,6 +16,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextRaster.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/GLTextures.h"
 #include "engine/render/gl/TextTextures.h"
 #include "engine/render/gl/Window.h"
 
@@ -395,4 +396,63 @@ TEST_F(GLRendererTest, EditedTexturesAndMeshesAreUploadedAgain) {
     mesh->setColor(Color::white());
     c = draw().at(160, 120);
     EXPECT_GT(brightness(c), 2.8f);
+}
+
+namespace {
+// A picture whose every pixel differs from its neighbours, translucent ones included.
+std::shared_ptr<Texture> patterned(int w, int h) {
+    auto t = Texture::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t->setPixel(x, y, Color(x / float(w), y / float(h), 0.5f, (x + y) % 4 / 3.0f));
+    return t;
+}
+}  // namespace
+
+TEST_F(GLRendererTest, AnUploadedPictureLetsGoOfItsCopyAndReadsItBackWhenLookedAt) {
+    auto picture = patterned(13, 7);  // an odd size: rows that are not a multiple of four bytes
+    const std::vector<std::uint8_t> painted = picture->pixels();
+    auto mat = Material::create(ShaderKind::Unlit);
+    mat->setMainTexture(picture);
+    world.CreateGameObject("board")->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::quad(3, 3)), mat);
+    draw();
+    EXPECT_FALSE(picture->holdsPixels()) << "the driver holds the uploaded picture; the CPU copy goes";
+
+    // Drawn onto another picture, the dropped one comes back as it was painted.
+    auto copy = Texture::create(13, 7);
+    copy->blit(*picture, 0, 0);
+    EXPECT_TRUE(picture->holdsPixels());
+    EXPECT_EQ(picture->pixels(), painted);
+    EXPECT_EQ(copy->getPixel(5, 2), picture->getPixel(5, 2));  // an opaque pixel: copied as it is
+
+    // Edited after coming back, it is uploaded and shown again, then let go of again.
+    picture->fill(Color(0, 1, 0));
+    const Color c = draw().at(160, 120);
+    EXPECT_LT(c.r, 0.05f);
+    EXPECT_GT(c.g, 0.95f);
+    EXPECT_FALSE(picture->holdsPixels());
+    EXPECT_EQ(picture->getPixel(12, 6), Color(0, 1, 0, 1));
+}
+
+TEST(GLTexturesReadBack, DroppedPicturesComeBackBeforeTheirContextEnds) {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+    auto picture = patterned(9, 5);
+    const std::vector<std::uint8_t> painted = picture->pixels();
+    auto gone = patterned(4, 4);  // destroyed while dropped: forgotten, not read back
+    {
+        Window window;
+        std::string error;
+        ASSERT_TRUE(window.open(64, 64, "read back test", &error)) << error;
+        GLTextures::get(*picture);
+        GLTextures::get(*gone);
+        ASSERT_FALSE(picture->holdsPixels());
+        ASSERT_FALSE(gone->holdsPixels());
+        gone.reset();
+    }
+    EXPECT_TRUE(picture->holdsPixels()) << "read back as the window closed";
+    EXPECT_EQ(picture->pixels(), painted);
+    // Without a context nothing can bring a picture back, so nothing is let go of: a headless
+    // run keeps every picture.
+    picture->dropPixels();
+    EXPECT_TRUE(picture->holdsPixels());
+    EXPECT_EQ(picture->pixels(), painted);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/render/Texture.h"
 
 using namespace eng;
@@ -123,4 +126,67 @@ TEST(Texture, ADeferredPictureIsPaintedOnceByItsFirstLook) {
         EXPECT_EQ(painted, 1);
         EXPECT_TRUE(t->dirty) << "the backend uploads it";
     }
+}
+
+TEST(Texture, ADroppedPictureComesBackForEveryLookAndEveryDrawing) {
+    // A stand-in backend that keeps the bytes of each picture it was given, as a driver does.
+    std::vector<std::uint8_t> held;
+    bool holds = true;
+    Texture::setReadBack([&](const Texture&, std::vector<std::uint8_t>& rgba) {
+        if (!holds) return false;
+        rgba = held;
+        return true;
+    });
+    auto picture = Texture::create(6, 4, Color(0, 0, 1));
+    picture->fillRect(0, 0, 3, 4, Color(1, 0, 0));
+    const std::vector<std::uint8_t> painted = picture->pixels();
+
+    // Each way of looking at or drawing on the picture, on a dropped copy each time.
+    struct Use {
+        const char* what;
+        std::function<void(Texture&)> apply;
+        Color left, right;  // pixels (1, 1) and (4, 1) afterwards
+    };
+    const Use uses[] = {
+        {"pixels", [](Texture& t) { (void)t.pixels(); }, Color(1, 0, 0), Color(0, 0, 1)},
+        {"getPixel", [](Texture& t) { (void)t.getPixel(0, 0); }, Color(1, 0, 0), Color(0, 0, 1)},
+        {"setPixel", [](Texture& t) { t.setPixel(4, 1, Color::white()); }, Color(1, 0, 0), Color::white()},
+        {"fillRect", [](Texture& t) { t.fillRect(4, 0, 2, 4, Color(0, 1, 0)); }, Color(1, 0, 0), Color(0, 1, 0)},
+        {"fillCircle", [](Texture& t) { t.fillCircle(4.5f, 1.5f, 0.6f, Color(0, 1, 0)); }, Color(1, 0, 0), Color(0, 1, 0)},
+        {"blit onto it", [](Texture& t) { t.blit(*Texture::create(1, 1, Color::white()), 4, 1); }, Color(1, 0, 0),
+         Color::white()},
+    };
+    for (const Use& use : uses) {
+        held = painted;
+        picture->pixels() = painted;
+        picture->dropPixels();
+        ASSERT_FALSE(picture->holdsPixels()) << use.what;
+        use.apply(*picture);
+        EXPECT_TRUE(picture->holdsPixels()) << use.what;
+        EXPECT_EQ(picture->getPixel(1, 1), use.left) << use.what << ": the rest of the picture came back";
+        EXPECT_EQ(picture->getPixel(4, 1), use.right) << use.what;
+    }
+
+    // A dropped picture drawn onto another gives its own pixels.
+    held = painted;
+    picture->pixels() = painted;
+    picture->dropPixels();
+    const std::uint64_t version = picture->version();
+    auto copy = Texture::create(6, 4);
+    copy->blit(*picture, 0, 0);
+    EXPECT_EQ(copy->pixels(), painted);
+    EXPECT_EQ(picture->version(), version) << "read back, not changed: nothing to upload again";
+
+    // A backend that lost its copy gives a magenta picture of the same size, marked changed.
+    picture->dropPixels();
+    holds = false;
+    const std::uint64_t before = picture->version();
+    EXPECT_EQ(picture->getPixel(5, 3), Color(1, 0, 1, 1));
+    EXPECT_EQ(picture->pixels().size(), 6u * 4u * 4u);
+    EXPECT_GT(picture->version(), before);
+
+    // Without a backend to give it back, a picture keeps its copy.
+    Texture::setReadBack({});
+    picture->dropPixels();
+    EXPECT_TRUE(picture->holdsPixels());
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -839,6 +840,9 @@ void GLRenderer::render(World& world) {
     s.haveFrame = true;
     ++s.frames;
     s.window.swap();
+    // Pictures uploaded in this frame let go of their CPU copies: the pages those held go back
+    // to the system rather than waiting in the heap (a scene's first frames upload most).
+    if (GLTextures::takeDroppedBytes() > 0) returnFreedMemory();
 }
 
 bool GLRenderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {

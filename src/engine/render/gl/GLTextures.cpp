@@ -1,6 +1,8 @@
 #include "engine/render/gl/GLTextures.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -11,7 +13,36 @@ std::uint32_t g_lastContext = 0;
 GLuint g_white = 0;
 std::uint32_t g_whiteContext = 0;
 
+// The desktop's GL reads a texture back (glGetTexImage), so a picture there is held once, by
+// the driver, after its upload; GLES (the page, phones) cannot, and keeps the CPU copy.
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+constexpr bool kReadsTexturesBack = false;
+bool readBack(const Texture&, std::vector<std::uint8_t>&) { return false; }
+#else
+constexpr bool kReadsTexturesBack = true;
+bool readBack(const Texture& texture, std::vector<std::uint8_t>& rgba) {
+    const GpuCache& c = texture.gpu();
+    if (g_context == 0 || c.context != g_context || c.ids[0] == 0) return false;
+    // Asked for in the middle of a frame as well: the binding and packing are left as found.
+    GLint bound = 0, pack = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+    rgba.resize(size_t(texture.width()) * size_t(texture.height()) * 4);
+    glBindTexture(GL_TEXTURE_2D, c.ids[0]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, pack);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return true;
+}
+#endif
+// The pictures whose CPU copy was let go of, by their cache: read back before their context
+// ends, which takes the driver's copy with it.
+std::unordered_map<const GpuCache*, const Texture*> g_dropped;
+size_t g_droppedBytes = 0;  // since the renderer last asked
+
 void releaseCache(GpuCache::Kind kind, GpuCache& cache) {
+    if (kind == GpuCache::Kind::Texture) g_dropped.erase(&cache);
     // Names of a context that is gone went with it.
     if (cache.context == 0 || cache.context != g_context) return;
     if (kind == GpuCache::Kind::Texture) {
@@ -54,9 +85,15 @@ void uploadSmallerLevels(const Texture& texture) {
 void GLTextures::contextCreated() {
     g_context = ++g_lastContext;
     GpuCache::setReleaser(releaseCache);
+    if (kReadsTexturesBack) Texture::setReadBack(readBack);
 }
 
 void GLTextures::contextDestroyed() {
+    // Every dropped picture comes back to the CPU while its texture still exists.
+    const auto dropped = std::move(g_dropped);
+    g_dropped.clear();
+    for (const auto& [cache, texture] : dropped) texture->pixels();
+    Texture::setReadBack({});
     if (g_white && g_whiteContext == g_context) glDeleteTextures(1, &g_white);
     g_white = 0;
     g_context = 0;
@@ -64,6 +101,8 @@ void GLTextures::contextDestroyed() {
 }
 
 std::uint32_t GLTextures::context() { return g_context; }
+
+size_t GLTextures::takeDroppedBytes() { return std::exchange(g_droppedBytes, 0); }
 
 void GLTextures::forgetIfStale(GpuCache& cache) {
     if (cache.context != g_context) cache = GpuCache{};
@@ -90,6 +129,11 @@ GLuint GLTextures::get(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     c.uploadedVersion = texture.version();
     texture.dirty = false;
+    texture.dropPixels();
+    if (!texture.holdsPixels()) {
+        g_dropped[&c] = &texture;
+        g_droppedBytes += size_t(texture.width()) * size_t(texture.height()) * 4;
+    }
     return c.ids[0];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/gl/GL.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/Texture.h"
@@ -21,6 +22,9 @@ public:
     static void contextCreated();
     // Frees what this module made while the context is still current.
     static void contextDestroyed();
+    // The bytes of CPU copies let go of since the last call: on the desktop a picture is held
+    // by the driver alone once uploaded, and comes back from it when something reads it.
+    static size_t takeDroppedBytes();
     // The live context's number (0: none).
     static std::uint32_t context();
     // Brings a cache made in an older context back to empty (its ids died with that context).
