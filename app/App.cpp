@@ -28,6 +28,7 @@
 #include "game/platform/SimulatedHost.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneCatalog.h"
+#include "game/scenes/StartScene.h"
 
 namespace {
 
@@ -152,7 +153,11 @@ std::optional<int> App::begin() {
                                                                     WindowSizeCheck::usableScreen()))
             say(warning);
     }
-    audio_ = std::make_unique<AudioScope>(options_.headless);
+    // Finding and opening the sound device can take a tenth of a second. The loading screen plays
+    // nothing, so a window that starts on it opens the device once its first frame is shown
+    // (windowFrame), still seconds before the menu's tunes are made; any other start scene may
+    // play or make sounds while it is built, and gets the device first.
+    if (options_.headless || scene != kStartSceneName) audio_ = std::make_unique<AudioScope>(options_.headless);
     world_ = std::make_unique<eng::World>();
     eng::World& world = *world_;
     for (auto& [name, builder] : sceneCatalog()) world.registerScene(name, std::move(builder));
@@ -213,7 +218,7 @@ bool App::chooseScene(std::string& scene) const {
     if (battle_)
         scene = kGameSceneName;
     else
-        scene = catalogHas("start") ? "start" : DemoScene::kName;
+        scene = catalogHas(kStartSceneName) ? kStartSceneName : DemoScene::kName;
     return true;
 }
 
@@ -271,6 +276,7 @@ bool App::windowFrame() {
     if (draw) drawn_ = frameStart;
     world.setRenderer(draw ? &window_->renderer() : nullptr);
     world.step(dt);  // renders and shows the frame
+    if (!audio_) audio_ = std::make_unique<AudioScope>(false);
     if (options_.reportFps && world.time().frameCount > 1)
         stats_.add(sinceLast, std::chrono::duration<double>(Clock::now() - frameStart).count());
 

@@ -59,9 +59,12 @@ protected:
         return size_t(std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != 0; }));
     }
 
-    // The menu on its own, and a battle started straight from the command line.
+    // The menu on its own, a battle started straight from the command line, and a plain launch:
+    // the loading screen, which opens the device only after its first frame, then the menu
+    // after its 4 s.
     const std::vector<std::vector<std::string>> runs{{"--scene", "main", "--frames", "90"},
-                                                     {"--floor", "1", "--frames", "90"}};
+                                                     {"--floor", "1", "--frames", "90"},
+                                                     {"--max-seconds", "5.5"}};
     fs::path dir_;
 };
 

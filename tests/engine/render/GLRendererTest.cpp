@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -455,4 +458,66 @@ TEST(GLTexturesReadBack, DroppedPicturesComeBackBeforeTheirContextEnds) {
     picture->dropPixels();
     EXPECT_TRUE(picture->holdsPixels());
     EXPECT_EQ(picture->pixels(), painted);
+}
+
+namespace {
+// The RGBA bytes of one level of the texture bound now, and its size.
+std::vector<unsigned char> boundLevel(int level, int& w, int& h) {
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> px(size_t(std::max(w, 0)) * size_t(std::max(h, 0)) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!px.empty()) glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// Every level below the first down to 1 x 1 is there (a picture sampled with mipmaps and a level
+// missing draws nothing), each half the size of the one above, and the first of them is the
+// rounded mean of each 2 x 2 of the picture.
+void expectFullMipChain(GLuint texture, const std::string& what) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    int w0 = 0, h0 = 0;
+    const std::vector<unsigned char> top = boundLevel(0, w0, h0);
+    ASSERT_GT(w0 * h0, 1) << what;
+    int w = w0, h = h0, level = 0;
+    while (w > 1 || h > 1) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        int gw = 0, gh = 0;
+        boundLevel(++level, gw, gh);
+        EXPECT_EQ(gw, nw) << what << " level " << level;
+        EXPECT_EQ(gh, nh) << what << " level " << level;
+        w = nw;
+        h = nh;
+    }
+    int w1 = 0, h1 = 0;
+    const std::vector<unsigned char> second = boundLevel(1, w1, h1);
+    for (int y = 0; y < h1; ++y)
+        for (int x = 0; x < w1; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const auto at = [&](int tx, int ty) {
+                    return int(top[(size_t(std::min(ty, h0 - 1)) * size_t(w0) + size_t(std::min(tx, w0 - 1))) * 4 + size_t(c)]);
+                };
+                const int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                ASSERT_EQ(int(second[(size_t(y) * size_t(w1) + size_t(x)) * 4 + size_t(c)]), (sum + 2) / 4)
+                    << what << " texel " << x << "," << y << " channel " << c;
+            }
+}
+
+}  // namespace
+
+// Pictures and labels get their smaller levels from the CPU, not from the driver.
+TEST_F(GLRendererTest, PicturesAndLabelsCarryEveryMipLevel) {
+    // A 5 x 3 picture: its odd last column and row are counted twice in the level below.
+    auto picture = Texture::create(5, 3, Color::clear());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) picture->setPixel(x, y, Color(float(x) / 4, float(y) / 2, 1, float(x + y) / 6));
+    expectFullMipChain(GLTextures::get(*picture), "a 5 x 3 picture");
+    glBindTexture(GL_TEXTURE_2D, GLTextures::get(*picture));
+    int w = 0, h = 0;
+    const std::vector<unsigned char> second = boundLevel(1, w, h);
+    ASSERT_EQ(second.size(), 2u * 1u * 4u);
+    EXPECT_EQ(int(second[2]), 255) << "blue, full everywhere, stays full";
+    EXPECT_EQ(int(second[6]), 255);
+    expectFullMipChain(TextTextures::texture("攻速+3", 24).texture, "the label 攻速+3");
+    expectFullMipChain(TextTextures::texture("开始挑战", 40, 2).texture, "an outlined label");
 }

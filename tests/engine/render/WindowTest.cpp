@@ -186,3 +186,19 @@ TEST(WindowWithoutDisplay, OpenFailsWithOneLine) {
     EXPECT_EQ(error.find('\n'), std::string::npos);
     EXPECT_FALSE(w.isOpen());
 }
+
+// The display check leaves the video subsystem running for the window that follows it, and the
+// window takes it over: once that window is closed nothing of SDL's video is left running (the
+// display connection included), and another window opens as the first did.
+TEST(WindowAfterTheDisplayCheck, TakesTheChecksVideoOverAndLeavesNoneRunningOnceClosed) {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+    std::string error;
+    {
+        Window first;
+        ASSERT_TRUE(first.open(320, 240, "first", &error)) << error;
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the closed window left the video subsystem running";
+    Window second;
+    EXPECT_TRUE(second.open(320, 240, "second", &error)) << error;
+    EXPECT_TRUE(second.isOpen());
+}

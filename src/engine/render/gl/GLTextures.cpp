@@ -53,15 +53,17 @@ void releaseCache(GpuCache::Kind kind, GpuCache& cache) {
         if (cache.ids[2]) glDeleteBuffers(1, &cache.ids[2]);
     }
 }
-// The smaller levels of a picture, each texel the rounded mean of the 2 x 2 above it (the last
-// row or column of an odd size counted twice), made here rather than by glGenerateMipmap: a
-// software GL compiles shaders of its own for that at the first picture, which held the
-// window's first frame back by a tenth of a second.
-void uploadSmallerLevels(const Texture& texture) {
+}  // namespace
+
+void GLTextures::uploadSmallerLevels(const Texture& texture) {
     int w = texture.width(), h = texture.height();
-    std::vector<std::uint8_t> above(texture.pixels().begin(), texture.pixels().end()), below;
+    // The first level below is made from the picture itself; the ones after it take turns in
+    // two buffers, each a quarter of the last, so the picture is never copied whole.
+    const std::uint8_t* above = texture.pixels().data();
+    std::vector<std::uint8_t> levels[2];
     for (int level = 1; w > 1 || h > 1; ++level) {
         const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        std::vector<std::uint8_t>& below = levels[level % 2];
         below.resize(size_t(nw) * size_t(nh) * 4);
         for (int y = 0; y < nh; ++y) {
             const std::uint8_t* row0 = &above[size_t(std::min(2 * y, h - 1)) * size_t(w) * 4];
@@ -75,12 +77,11 @@ void uploadSmallerLevels(const Texture& texture) {
             }
         }
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
-        above.swap(below);
+        above = below.data();
         w = nw;
         h = nh;
     }
 }
-}  // namespace
 
 void GLTextures::contextCreated() {
     g_context = ++g_lastContext;

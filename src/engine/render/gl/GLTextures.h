@@ -15,6 +15,11 @@ public:
     static GLuint get(const Texture& texture);
     // A 1x1 white texture, for surfaces without a picture.
     static GLuint white();
+    // Uploads the smaller levels of the texture bound now, level 0 being this picture: each texel
+    // the rounded mean of the 2 x 2 above it (the last row or column of an odd size counted
+    // twice). Made here rather than by glGenerateMipmap: a software GL compiles shaders of its
+    // own for that at the first picture, which held the window's first frame back.
+    static void uploadSmallerLevels(const Texture& texture);
 
     // The window reports its context's life: ids cached on textures and meshes are valid only
     // in the context that made them (GpuCache::context), and the releaser that frees them

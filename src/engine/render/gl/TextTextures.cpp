@@ -60,7 +60,7 @@ const TextTextures::TextImage& TextTextures::texture(const std::string& utf8, in
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic->width(), pic->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pic->pixels().data());
     // Labels in the 3D view shrink with distance: mipmaps keep them from shimmering.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GLTextures::uploadSmallerLevels(*pic);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -18,6 +18,7 @@ public:
 
     // True when there is somewhere to draw: a real display for SDL's video (not the dummy or
     // offscreen driver), always in the page. Checked once; safe to call before or without a window.
+    // On the desktop a display found keeps SDL's video running for the next window to take over.
     static bool displayAvailable();
 
     // Opens a resizable window of w x h pixels with a current GL context. On failure returns

@@ -41,6 +41,19 @@ Window::Window() = default;
 
 Window::~Window() { close(); }
 
+namespace {
+// Whether the display check still holds the video subsystem it started. Starting it connects to
+// the display and reads its input methods and locales, a tenth of a second on a launch: the
+// window that usually follows the check takes it over instead of starting it a second time.
+bool g_checkHoldsVideo = false;
+
+void releaseCheckedVideo() {
+    if (!g_checkHoldsVideo) return;
+    g_checkHoldsVideo = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
 bool Window::displayAvailable() {
     static int cached = -1;
     if (cached >= 0) return cached == 1;
@@ -51,7 +64,10 @@ bool Window::displayAvailable() {
         cached = 0;
     } else {
         cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (cached == 1)
+            g_checkHoldsVideo = true;
+        else
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return cached == 1;
 }
@@ -101,6 +117,8 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // The window holds the video subsystem now; the display check lets its hold go.
+    releaseCheckedVideo();
     native_ = std::make_unique<Native>();
     native_->window = window;
     native_->context = SDL_GL_CreateContext(window);
