@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "game/content/sound/Echo.h"
@@ -172,11 +173,15 @@ void bassBar(SoundBuffer& out, const Meter& m, NoteCache& notes, Kit kit, int ro
         float gain;
         float beats;
     };
-    static const std::vector<Hit> running = {{0, 0, 0.9f, 0.95f}, {0.5f, 0, 0.5f, 0.95f}, {1.5f, 1, 0.6f, 0.95f},
-                                             {2, 0, 0.85f, 0.95f}, {2.5f, 0, 0.5f, 0.95f}, {3.5f, 1, 0.6f, 0.95f}};
-    static const std::vector<Hit> half = {{0, 0, 0.9f, 1.5f}, {2, 0, 0.8f, 1.0f}, {3, 1, 0.5f, 0.95f}};
-    static const std::vector<Hit> held = {{0, 0, 0.8f, 3.0f}, {3, 1, 0.45f, 0.95f}};
-    const std::vector<Hit>& pattern = kit == Kit::Half ? half : kit == Kit::Light ? held : running;
+    // Constant arrays, never destroyed: the tune may still be in the making on its thread while
+    // the process exits.
+    static constexpr Hit running[] = {{0, 0, 0.9f, 0.95f}, {0.5f, 0, 0.5f, 0.95f}, {1.5f, 1, 0.6f, 0.95f},
+                                      {2, 0, 0.85f, 0.95f}, {2.5f, 0, 0.5f, 0.95f}, {3.5f, 1, 0.6f, 0.95f}};
+    static constexpr Hit half[] = {{0, 0, 0.9f, 1.5f}, {2, 0, 0.8f, 1.0f}, {3, 1, 0.5f, 0.95f}};
+    static constexpr Hit held[] = {{0, 0, 0.8f, 3.0f}, {3, 1, 0.45f, 0.95f}};
+    const std::span<const Hit> pattern = kit == Kit::Half ? std::span<const Hit>(half)
+                                         : kit == Kit::Light ? std::span<const Hit>(held)
+                                                             : std::span<const Hit>(running);
     const StringVoice voice{0.35f, 1.0f};
     for (const Hit& h : pattern) {
         const float hz = hzOf(root + 5 * h.octave);

@@ -176,6 +176,12 @@ void prepareGameClips() {
         buildGameClips();
         return;
     }
+    // The tables the making reads are built here, before the thread's future: statics are
+    // destroyed in the reverse order of their making, so at the process's exit the future's
+    // destructor waits for the thread before the tables go.
+    recipes();
+    frameCounts();
+    GameConst::allAudioNames();
     static const std::future<void> making = eng::runBeside([] { buildGameClips(); });
     (void)making;
 }
