@@ -239,8 +239,13 @@ TEST_F(GameRun, HelpListsEveryOptionAndScriptCommand) {
 }
 
 TEST_F(GameRun, BoundsEndAHeadlessRun) {
-    EXPECT_EQ(run({"--headless", "--quiet", "--save", save_, "--frames", "5"}).code, 0);
-    EXPECT_EQ(run({"--headless", "--quiet", "--save", save_, "--max-seconds", "0.5"}).code, 0);
+    for (const std::vector<std::string>& bound : {std::vector<std::string>{"--frames", "5"},
+                                                  std::vector<std::string>{"--max-seconds", "0.5"}}) {
+        std::vector<std::string> args{"--headless", "--quiet", "--save", save_};
+        args.insert(args.end(), bound.begin(), bound.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.code, 0) << bound[0] << " " << bound[1] << ": " << r.err;
+    }
 
     // A script the bound cut short did not pass.
     const RunResult cut = headless("wait 0.1\nwait 10\nquit\n", {"--max-seconds", "1"});
