@@ -160,6 +160,10 @@ std::optional<int> App::begin() {
     if (options_.headless || scene != kStartSceneName) audio_ = std::make_unique<AudioScope>(options_.headless);
     world_ = std::make_unique<eng::World>();
     eng::World& world = *world_;
+    // Nothing will ever draw a headless run's world: what only the picture shows is left out of
+    // it (particles, labels placed and faded, glows turned to the camera), and the game's rules
+    // play as in a window.
+    if (!window_) world.setDrawn(false);
     for (auto& [name, builder] : sceneCatalog()) world.registerScene(name, std::move(builder));
 
     if (script) {

@@ -42,6 +42,8 @@ public:
     int end();
 
     bool headless() const { return options_.headless; }
+    // The run's world, from begin() until end(); nullptr outside.
+    const eng::World* world() const { return world_.get(); }
     // Whether a window run's coming frame is drawn (a scripted run skips most of them).
     bool drawsNextFrame() const;
 

@@ -51,6 +51,7 @@ Outcome playFloor(int floor, std::uint64_t seed, const std::string& savePath) {
     Outcome out;
     {
         eng::World world;
+        world.setDrawn(false);  // as the headless app's: nothing draws it
         registerGameScene(world);
         world.CreateGameObject(PassData::objectName)->AddComponent<PassData>()->SelectLevel = floor - 1;
         world.LoadSceneNow(kGameSceneName);

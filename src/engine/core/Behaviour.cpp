@@ -23,6 +23,8 @@ void Behaviour::setEnabled(bool enabled) {
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
+bool Behaviour::inDrawnWorld() const { return !world_ || world_->drawn(); }
+
 bool Behaviour::isDestroyed() const { return destroyRequested_ || (owner_ && owner_->isDestroyed()); }
 
 void Behaviour::registerMethod(std::string name, std::function<void()> method) {

@@ -44,6 +44,12 @@ public:
     // Whether Update still runs while the world is paused: what the player leaves a pause by
     // (the UI's event system, a pause panel) and what holds its place (a sound source).
     virtual bool updatesWhilePaused() const { return false; }
+    // Whether Start and Update change nothing but the picture (a glow turned to the camera, a
+    // ring that spins, a label placed and faded): a world that is never drawn gives such a
+    // component neither (World::setDrawn). Nothing of the game's rules may read what they set.
+    virtual bool changesOnlyTheLook() const { return false; }
+    // Whether its world is ever drawn; true for one in no world.
+    bool inDrawnWorld() const;
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}

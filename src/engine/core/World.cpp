@@ -100,11 +100,15 @@ World::BuildScope::~BuildScope() {
 void World::registerBehaviour(Behaviour* b) {
     b->slot_ = behaviours_.size();
     behaviours_.push_back(b);
-    b->unstartedSlot_ = unstarted_.size();
-    unstarted_.push_back(b);
-    b->updateSlot_ = updaters_.size();
-    updaters_.push_back(b);
-    updaterActive_.push_back(b->owner_->activeInHierarchy());
+    // What only the picture shows is not worked out for a world nobody sees: such a component
+    // stays out of the start and update passes for good (it still wakes, is enabled and goes).
+    if (drawn_ || !b->changesOnlyTheLook()) {
+        b->unstartedSlot_ = unstarted_.size();
+        unstarted_.push_back(b);
+        b->updateSlot_ = updaters_.size();
+        updaters_.push_back(b);
+        updaterActive_.push_back(b->owner_->activeInHierarchy());
+    }
     if (buildDepth_ > 0)
         pendingAwake_.push_back(b);
     else

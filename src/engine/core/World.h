@@ -142,6 +142,14 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
+    // Whether anything will ever draw this world; every world is drawn unless told otherwise, so
+    // that tests see every component run. A process without a renderer (headless) says false
+    // before it builds anything: components that change only the picture
+    // (Behaviour::changesOnlyTheLook) then get neither Start nor Update, particle systems make
+    // no particles, and animators leave their models unposed. The game's rules run as they do
+    // in a window: nothing they read is left out.
+    void setDrawn(bool drawn) { drawn_ = drawn; }
+    bool drawn() const { return drawn_; }
     void setRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     FrameRenderer* renderer() const { return renderer_; }
     // Set by the game to end the run loop.
@@ -208,6 +216,7 @@ private:
     std::array<std::unique_ptr<FrameSystem>, size_t(FramePhase::Count)> systems_;
     bool quitRequested_ = false;
     bool paused_ = false;
+    bool drawn_ = true;
     int exitCode_ = 0;
     bool inFrame_ = false;
     World* previous_ = nullptr;

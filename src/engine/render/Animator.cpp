@@ -99,7 +99,8 @@ void Animator::Advance(float dt) {
         }
     }
     applyTransitions();
-    if (driver) driver(*this, step);
+    // The driver only poses the model, which a world that is never drawn does not show.
+    if (driver && inDrawnWorld()) driver(*this, step);
 }
 
 void Animator::Update() { Advance(world().time().deltaTime); }

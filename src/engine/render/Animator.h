@@ -31,7 +31,8 @@ struct AnimatorTransition {
 // transforms from currentState() and normalizedTime(). Runs headless.
 class Animator : public Behaviour {
 public:
-    // Moves the model; dt is the frame time already multiplied by speed.
+    // Moves the model (and nothing the game's rules read: a world that is never drawn leaves it
+    // out); dt is the frame time already multiplied by speed.
     std::function<void(Animator&, float dt)> driver;
     float speed = 1.0f;
 

@@ -101,6 +101,7 @@ bool ParticleSystem::forEachChildSystem(Visit&& visit) const {
 }
 
 void ParticleSystem::Play(bool withChildren) {
+    if (!inDrawnWorld()) return;
     if (!playing_) {
         playing_ = true;
         time_ = 0;
@@ -126,7 +127,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0) return;
+    if (count <= 0 || !inDrawnWorld()) return;
     // The emitter's placement once for the whole batch: it cannot move while particles are made.
     Placement at;
     if (gameObject()) {

@@ -112,6 +112,9 @@ public:
     // Seconds into the current run, delay included.
     float time() const { return time_; }
 
+    // In a world that is never drawn a system never plays and emits nothing: no particle of it
+    // would be seen, and an effect that waits for its particles is done at once.
+    bool changesOnlyTheLook() const override { return true; }
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;

@@ -1,7 +1,9 @@
 #include "game/battle/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -87,68 +89,122 @@ float AutoPlayer::propValue(const BallsEntity& b, const Strength& now) {
     return 0.5f + 0.15f * orbs + 8 * (gain(b, now) - 1);
 }
 
-float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower& fire, float x, float from,
-                            float steerSpeed) {
-    const float travel = std::abs(x - from) / std::max(steerSpeed, 0.1f);
-    const float lo = std::min(x, from), hi = std::max(x, from);
-    float danger = 0, value = 0;
+namespace {
 
-    // Kept between calls: the bot scores 33 places every frame.
-    static thread_local std::vector<const Threat*> column;
-    column.clear();
-    for (const Threat& t : threats) {
-        if (t.z < -kTouchZ) continue;  // gone past the character
-        // Zero while the block is level with the character: it cannot be shot any more, only
-        // kept away from.
-        const float contact = std::max(0.0f, (t.z - kTouchZ) / fire.laneSpeed);
-        // Crossing in front of a block that is about to arrive, or beside one: the way there
-        // passes closer to it than both where the character is and where it goes.
-        const float nearest = std::abs(t.x - std::clamp(t.x, lo, hi));
-        if (contact < travel + 0.35f && nearest < kSafeHalfWidth && nearest < std::abs(t.x - from) - 0.05f &&
-            std::abs(t.x - x) >= kSafeHalfWidth)
-            danger += 2 + (kHorizon - contact);
-        if (std::abs(t.x - x) < kSafeHalfWidth) column.push_back(&t);
+// A block as every place's score reads it: what laneScore works out from it that does not
+// depend on the place, worked out once for all the places scored in a frame.
+struct SeenBlock {
+    float x = 0, z = 0;
+    float fromDistance = 0;  // across the lane from where the character is
+    float contact = 0;       // seconds until it touches; zero while it is level with the character
+    float arrives = 0;       // the same, below zero once it is level
+    float inRange = 0;       // seconds until the guns reach it
+    float health = 0;
+    float value = 0;
+};
+
+// The blocks of a frame for the places scored from one spot, in storage kept from frame to
+// frame: the bot scores 33 places every frame.
+struct LaneField {
+    std::vector<SeenBlock> ahead;       // those not yet past the character, in the spawner's order
+    std::vector<const SeenBlock*> near;  // those of ahead that the way to one of the places may cross
+    std::vector<float> dps;             // the guns' damage per second by the number that hit
+    std::vector<const SeenBlock*> column;
+
+    // reach: the most that `travel + 0.35` comes to at any of the places to be scored.
+    void prepare(const std::vector<AutoPlayer::Threat>& threats, const AutoPlayer::Firepower& fire, float from,
+                 float reach) {
+        ahead.clear();
+        near.clear();
+        for (const AutoPlayer::Threat& t : threats) {
+            if (t.z < -kTouchZ) continue;  // gone past the character
+            const float arrives = (t.z - kTouchZ) / fire.laneSpeed;
+            ahead.push_back({t.x, t.z, std::abs(t.x - from), std::max(0.0f, arrives), arrives,
+                             std::max(0.0f, (t.z - fire.range) / fire.laneSpeed), float(t.health), t.value});
+        }
+        // Only a block that touches before the character gets anywhere, and that is not straight
+        // in front of where it stands, can be crossed on the way (see score).
+        for (const SeenBlock& b : ahead)
+            if (b.contact < reach && 0 < b.fromDistance - 0.05f) near.push_back(&b);
+        dps.clear();
+        for (size_t hits = 0; hits <= fire.gunOffsets.size(); ++hits)
+            dps.push_back(float(hits) * fire.damagePerHit / std::max(fire.firingRate, 0.01f));
     }
-    std::sort(column.begin(), column.end(), [](const Threat* a, const Threat* b) { return a->z < b->z; });
 
-    // The guns work through the blocks in the character's way nearest first; one that cannot be
-    // broken before it arrives kills, and shields the ones behind it.
-    float freeAt = travel;
-    bool shielded = false;
-    for (const Threat* t : column) {
-        const float contact = (t->z - kTouchZ) / fire.laneSpeed;
-        int hits = 0;
-        for (float g : fire.gunOffsets)
-            if (std::abs(x + g - t->x) < kHitHalfWidth) ++hits;
-        const float dps = float(hits) * fire.damagePerHit / std::max(fire.firingRate, 0.01f);
-        bool broken = false;
-        if (!shielded && dps > 0 && contact > 0) {
-            const float inRange = std::max(0.0f, (t->z - fire.range) / fire.laneSpeed);
-            const float breakAt = std::max(freeAt, inRange) + float(t->health) / dps + 0.15f;
-            if (breakAt < contact - 0.1f) {
-                broken = true;
-                freeAt = breakAt;
-                value += t->value / (1 + 0.15f * breakAt);
+    float score(const AutoPlayer::Firepower& fire, float x, float from, float travel) {
+        const float lo = std::min(x, from), hi = std::max(x, from);
+        float danger = 0, value = 0;
+        for (const SeenBlock* t : near) {
+            // Crossing in front of a block that is about to arrive, or beside one: the way there
+            // passes closer to it than both where the character is and where it goes.
+            const float nearest = std::abs(t->x - std::clamp(t->x, lo, hi));
+            if (t->contact < travel + 0.35f && nearest < kSafeHalfWidth && nearest < t->fromDistance - 0.05f &&
+                std::abs(t->x - x) >= kSafeHalfWidth)
+                danger += 2 + (kHorizon - t->contact);
+        }
+        column.clear();
+        for (const SeenBlock& t : ahead)
+            if (std::abs(t.x - x) < kSafeHalfWidth) column.push_back(&t);
+        std::sort(column.begin(), column.end(), [](const SeenBlock* a, const SeenBlock* b) { return a->z < b->z; });
+
+        // The guns work through the blocks in the character's way nearest first; one that cannot
+        // be broken before it arrives kills, and shields the ones behind it.
+        float freeAt = travel;
+        bool shielded = false;
+        for (const SeenBlock* t : column) {
+            size_t hits = 0;
+            for (float g : fire.gunOffsets)
+                if (std::abs(x + g - t->x) < kHitHalfWidth) ++hits;
+            const float dps = this->dps[hits];
+            bool broken = false;
+            if (!shielded && dps > 0 && t->arrives > 0) {
+                const float breakAt = std::max(freeAt, t->inRange) + t->health / dps + 0.15f;
+                if (breakAt < t->arrives - 0.1f) {
+                    broken = true;
+                    freeAt = breakAt;
+                    value += t->value / (1 + 0.15f * breakAt);
+                }
+            }
+            if (!broken) {
+                if (hits > 0) shielded = true;
+                if (t->arrives < kHorizon) danger += 2 + (kHorizon - t->arrives);
             }
         }
-        if (!broken) {
-            if (hits > 0) shielded = true;
-            if (contact < kHorizon) danger += 2 + (kHorizon - contact);
-        }
+        return value - 60 * danger - 0.03f * std::abs(x - from);
     }
-    return value - 60 * danger - 0.03f * std::abs(x - from);
+};
+
+float travelTime(float x, float from, float steerSpeed) { return std::abs(x - from) / std::max(steerSpeed, 0.1f); }
+
+}  // namespace
+
+float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower& fire, float x, float from,
+                            float steerSpeed) {
+    static thread_local LaneField field;
+    const float travel = travelTime(x, from, steerSpeed);
+    field.prepare(threats, fire, from, travel + 0.35f);
+    return field.score(fire, x, from, travel);
 }
 
 float AutoPlayer::chooseLane(const std::vector<Threat>& threats, const Firepower& fire, float from, float minX,
                              float maxX, float steerSpeed) {
-    float best = from, bestScore = -1e9f;
     constexpr int kSteps = 32;
+    std::array<float, kSteps + 1> places{}, travel{};
+    float reach = -std::numeric_limits<float>::infinity();
     for (int i = 0; i <= kSteps; ++i) {
-        const float x = minX + (maxX - minX) * float(i) / float(kSteps);
-        const float s = laneScore(threats, fire, x, from, steerSpeed);
+        places[size_t(i)] = minX + (maxX - minX) * float(i) / float(kSteps);
+        travel[size_t(i)] = travelTime(places[size_t(i)], from, steerSpeed);
+        reach = std::max(reach, travel[size_t(i)] + 0.35f);
+    }
+    // What each place's score reads of the blocks, once for all of them: laneScore's numbers.
+    static thread_local LaneField field;
+    field.prepare(threats, fire, from, reach);
+    float best = from, bestScore = -1e9f;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float s = field.score(fire, places[size_t(i)], from, travel[size_t(i)]);
         if (s > bestScore + 1e-4f) {
             bestScore = s;
-            best = x;
+            best = places[size_t(i)];
         }
     }
     return best;

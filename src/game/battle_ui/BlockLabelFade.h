@@ -30,6 +30,8 @@ public:
     // Design pixels kept between a label and the picture's side edges.
     float edgeMargin = 12;
 
+    // The labels' places and alphas are for the eye: the game reads their texts alone.
+    bool changesOnlyTheLook() const override { return true; }
     void Start() override;
     void Update() override;
 

@@ -6,6 +6,7 @@
 // -z) always shows its face: soft glows, flashes and halos drawn as pictures.
 class Billboard : public eng::Behaviour {
 public:
+    bool changesOnlyTheLook() const override { return true; }
     void Start() override;
     void Update() override;
 

@@ -15,6 +15,7 @@ public:
     float startScale = 0.2f;
     float endScale = 1.0f;
 
+    bool changesOnlyTheLook() const override { return true; }
     void OnEnable() override;
     void Update() override;
 

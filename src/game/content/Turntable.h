@@ -11,6 +11,8 @@ public:
     float bobSeconds = 2;                  // one bob
     float bobPhase = 0;                    // fraction of a bob to start at
 
+    // Nothing of the game hangs below a turntable's object or reads where it has turned to.
+    bool changesOnlyTheLook() const override { return true; }
     void Start() override;
     void Update() override;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "game/battle/AutoPlayer.h"
 #include "game/battle/EnemyManager.h"
@@ -58,6 +61,101 @@ TEST(AutoPlayerLane, ABlockLevelWithTheCharacterKeepsItFromSteppingIntoIt) {
     // Once it is behind, the way is open.
     const float later = lane({{2.0f, -2.0f, 900, 1}, {2.5f, 12, 2, 3}}, 0);
     EXPECT_LT(std::abs(later - 2.5f), 1.15f);
+}
+
+// The score of one place as a plain pass over every block: the rule laneScore and chooseLane
+// work out with the place-free numbers taken out of the loop over the places.
+float plainScore(const std::vector<Threat>& threats, const AutoPlayer::Firepower& fire, float x, float from,
+                 float steerSpeed) {
+    const float touchZ = 1.6f, safe = 1.7f, hitHalfWidth = 1.15f, horizon = 4.0f;
+    const float travel = std::abs(x - from) / std::max(steerSpeed, 0.1f);
+    const float lo = std::min(x, from), hi = std::max(x, from);
+    float danger = 0, value = 0;
+    std::vector<const Threat*> column;
+    for (const Threat& t : threats) {
+        if (t.z < -touchZ) continue;
+        const float contact = std::max(0.0f, (t.z - touchZ) / fire.laneSpeed);
+        const float nearest = std::abs(t.x - std::clamp(t.x, lo, hi));
+        if (contact < travel + 0.35f && nearest < safe && nearest < std::abs(t.x - from) - 0.05f &&
+            std::abs(t.x - x) >= safe)
+            danger += 2 + (horizon - contact);
+        if (std::abs(t.x - x) < safe) column.push_back(&t);
+    }
+    std::sort(column.begin(), column.end(), [](const Threat* a, const Threat* b) { return a->z < b->z; });
+    float freeAt = travel;
+    bool shielded = false;
+    for (const Threat* t : column) {
+        const float contact = (t->z - touchZ) / fire.laneSpeed;
+        int hits = 0;
+        for (float g : fire.gunOffsets)
+            if (std::abs(x + g - t->x) < hitHalfWidth) ++hits;
+        const float dps = float(hits) * fire.damagePerHit / std::max(fire.firingRate, 0.01f);
+        bool broken = false;
+        if (!shielded && dps > 0 && contact > 0) {
+            const float inRange = std::max(0.0f, (t->z - fire.range) / fire.laneSpeed);
+            const float breakAt = std::max(freeAt, inRange) + float(t->health) / dps + 0.15f;
+            if (breakAt < contact - 0.1f) {
+                broken = true;
+                freeAt = breakAt;
+                value += t->value / (1 + 0.15f * breakAt);
+            }
+        }
+        if (!broken) {
+            if (hits > 0) shielded = true;
+            if (contact < horizon) danger += 2 + (horizon - contact);
+        }
+    }
+    return value - 60 * danger - 0.03f * std::abs(x - from);
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(AutoPlayerLane, EveryPlaceScoresToTheBitAsAPlainPassOverEveryBlockAndTheSamePlaceIsChosen) {
+    // Frames of every kind: an empty lane, blocks behind, level and far ahead, rows of blocks
+    // level with each other (ties for the nearest-first order), long columns, one to three guns,
+    // the character anywhere on the lane.
+    std::mt19937 rng(2024);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    int chosenAway = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        AutoPlayer::Firepower fire;
+        const int guns = 1 + frame % 3;
+        fire.gunOffsets.clear();
+        for (int g = 0; g < guns; ++g) fire.gunOffsets.push_back(0.4f * float(g) - 0.4f * float(guns - 1) / 2);
+        fire.damagePerHit = float(1 + frame % 5);
+        fire.firingRate = uniform(0.1f, 0.6f);
+        fire.range = uniform(6, 16);
+        fire.laneSpeed = uniform(1.5f, 5);
+        std::vector<Threat> threats;
+        const int rows = frame % 11 == 0 ? 0 : 1 + frame % 24;
+        for (int r = 0; r < rows; ++r) {
+            // Most rows share one z across the lane, as the spawner lays them.
+            const float z = frame % 4 == 0 ? uniform(-3, 40) : std::round(uniform(-3, 40));
+            const int across = 1 + int(uniform(0, 3));
+            for (int c = 0; c < across; ++c)
+                threats.push_back({std::round(uniform(-4, 4) * 2) / 2, z, int(uniform(1, 60)), uniform(0.5f, 3)});
+        }
+        const float from = frame % 5 == 0 ? std::round(uniform(-4, 4)) : uniform(-4, 4);
+        for (int i = 0; i <= 32; ++i) {
+            const float x = -4 + 8 * float(i) / 32;
+            const float expected = plainScore(threats, fire, x, from, 8);
+            const float got = AutoPlayer::laneScore(threats, fire, x, from, 8);
+            ASSERT_TRUE(sameBits(got, expected)) << "frame " << frame << " place " << x << ": " << got << " against " << expected;
+        }
+        float best = from, bestScore = -1e9f;
+        for (int i = 0; i <= 32; ++i) {
+            const float x = -4 + 8 * float(i) / 32;
+            const float s = plainScore(threats, fire, x, from, 8);
+            if (s > bestScore + 1e-4f) {
+                bestScore = s;
+                best = x;
+            }
+        }
+        const float chosen = AutoPlayer::chooseLane(threats, fire, from, -4, 4, 8);
+        ASSERT_TRUE(sameBits(chosen, best)) << "frame " << frame << ": " << chosen << " against " << best;
+        if (chosen != from) ++chosenAway;
+    }
+    EXPECT_GT(chosenAway, 1000) << "the frames should make the bot move, not only stay";
 }
 
 TEST(AutoPlayerCards, TakesTheCardWorthMostForTheCurrentStatistics) {

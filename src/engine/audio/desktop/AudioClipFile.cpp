@@ -1,13 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 
+#include "engine/audio/desktop/MixerCalls.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -70,11 +70,13 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, std::string 
     // Other formats decode through the mixer, which needs the device open.
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels)) return fail(path, "this format needs the sound device, which is not open");
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) return fail(path, Mix_GetError());
+    const MixerCalls* mix = MixerCalls::loaded();
+    if (!mix || !mix->QuerySpec(&rate, &format, &channels))
+        return fail(path, "this format needs the sound device, which is not open");
+    Mix_Chunk* chunk = mix->LoadWAV(path.c_str());
+    if (!chunk) return fail(path, SDL_GetError());
     const bool ok = toS16(chunk->abuf, chunk->alen, format, channels, rate, pcm, why);
-    Mix_FreeChunk(chunk);
+    mix->FreeChunk(chunk);
     if (!ok) return fail(path, why);
     return std::make_shared<AudioClip>(std::move(name), rate, channels, std::move(pcm));
 }

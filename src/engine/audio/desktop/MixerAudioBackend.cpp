@@ -1,7 +1,6 @@
 #include "engine/audio/desktop/MixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MonoToStereo.h"
+#include "engine/audio/desktop/MixerCalls.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -60,44 +60,50 @@ void silenceAlsaPrinter() {
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& whyNot) {
+    const MixerCalls* mix = MixerCalls::get(whyNot);
+    if (!mix) {
+        whyNot = "mixer: " + whyNot;
+        return nullptr;
+    }
     silenceAlsaPrinter();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         whyNot = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);  // without it, OGG files fail to load but WAV and clips still play
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        whyNot = std::string("mixer: ") + Mix_GetError();
-        Mix_Quit();
+    mix->Init(MIX_INIT_OGG);  // without it, OGG files fail to load but WAV and clips still play
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        whyNot = std::string("mixer: ") + SDL_GetError();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     const SDL_AudioDeviceID device = mixerDevice();
-    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(rate, format, channels, device));
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(*mix, rate, format, channels, device));
     backend->ensureChannels(kFirstChannels);
-    if (device != 0) Mix_HookMusic(&MixerAudioBackend::streamInto, backend.get());
+    if (device != 0) mix->HookMusic(&MixerAudioBackend::streamInto, backend.get());
     return backend;
 }
 
-MixerAudioBackend::MixerAudioBackend(int rate, unsigned short format, int channels, unsigned device)
-    : rate_(rate), format_(format), outChannels_(channels), device_(device) {}
+MixerAudioBackend::MixerAudioBackend(const MixerCalls& mix, int rate, unsigned short format, int channels,
+                                     unsigned device)
+    : mix_(mix), rate_(rate), format_(format), outChannels_(channels), device_(device) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);  // frees the struct; the bytes are ours
+    mix_.HookMusic(nullptr, nullptr);
+    mix_.HaltChannel(-1);
+    for (auto& [key, c] : chunks_) mix_.FreeChunk(c.chunk);  // frees the struct; the bytes are ours
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerAudioBackend::ensureChannels(int count) {
     if (count <= channels_) return;
-    channels_ = Mix_AllocateChannels(std::max(count, channels_ * 2));
+    channels_ = mix_.AllocateChannels(std::max(count, channels_ * 2));
 }
 
 Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -126,7 +132,7 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& c
         c.bytes.reset(new unsigned char[outBytes]);
         c.size = outBytes;
         monoToStereo(clip->samples().data(), frames, doubled, reinterpret_cast<int16_t*>(c.bytes.get()));
-        c.chunk = Mix_QuickLoad_RAW(c.bytes.get(), Uint32(outBytes));
+        c.chunk = mix_.QuickLoad_RAW(c.bytes.get(), Uint32(outBytes));
         Mix_Chunk* chunk = c.chunk;
         chunks_.emplace(clip.get(), std::move(c));
         return chunk;
@@ -145,7 +151,7 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& c
         }
         outBytes = Uint32(cvt.len_cvt);
     }
-    c.chunk = Mix_QuickLoad_RAW(c.bytes.get(), outBytes);
+    c.chunk = mix_.QuickLoad_RAW(c.bytes.get(), outBytes);
     Mix_Chunk* chunk = c.chunk;
     chunks_.emplace(clip.get(), std::move(c));
     return chunk;
@@ -160,7 +166,7 @@ void MixerAudioBackend::releaseIdleLongChunks() {
             ++it;
             continue;
         }
-        Mix_FreeChunk(it->second.chunk);  // halts any channel still on it
+        mix_.FreeChunk(it->second.chunk);  // halts any channel still on it
         it = chunks_.erase(it);
     }
 }
@@ -239,7 +245,7 @@ VoiceId MixerAudioBackend::openVoice() {
 
 void MixerAudioBackend::closeVoice(VoiceId voice) {
     if (!find(voice)) return;
-    Mix_HaltChannel(voice);
+    mix_.HaltChannel(voice);
     stopStream(voice);
     SilentAudioBackend::closeVoice(voice);
     releaseIdleLongChunks();
@@ -247,19 +253,19 @@ void MixerAudioBackend::closeVoice(VoiceId voice) {
 
 void MixerAudioBackend::play(VoiceId voice, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
     if (!find(voice)) return;
-    Mix_HaltChannel(voice);
+    mix_.HaltChannel(voice);
     stopStream(voice);
     const bool streams = clip && isLong(*clip) && startStream(voice, clip, settings);
     Mix_Chunk* chunk = clip && !streams ? chunkFor(clip) : nullptr;
     SilentAudioBackend::play(voice, std::move(clip), settings);
     releaseIdleLongChunks();  // the clip this voice played before may be heard no more
-    Mix_Volume(voice, mixerVolume(settings.volume));
-    if (chunk) Mix_PlayChannel(voice, chunk, settings.loop ? -1 : 0);
+    mix_.Volume(voice, mixerVolume(settings.volume));
+    if (chunk) mix_.PlayChannel(voice, chunk, settings.loop ? -1 : 0);
 }
 
 void MixerAudioBackend::stop(VoiceId voice) {
     if (!find(voice)) return;
-    Mix_HaltChannel(voice);
+    mix_.HaltChannel(voice);
     stopStream(voice);
     SilentAudioBackend::stop(voice);
     releaseIdleLongChunks();
@@ -268,7 +274,7 @@ void MixerAudioBackend::stop(VoiceId voice) {
 void MixerAudioBackend::apply(VoiceId voice, const VoiceSettings& settings) {
     if (!find(voice)) return;
     SilentAudioBackend::apply(voice, settings);
-    Mix_Volume(voice, mixerVolume(settings.volume));
+    mix_.Volume(voice, mixerVolume(settings.volume));
     if (stream_.voice != voice) return;
     DeviceLock lock(device_);
     stream_.volume = mixerVolume(settings.volume);
@@ -280,7 +286,7 @@ void MixerAudioBackend::advance(VoiceId voice, float dt) {
     SilentAudioBackend::advance(voice, dt);
     if (!find(voice) || isPlaying(voice)) return;
     // A loop turned off while playing ends with the game's clock; the mixer would go on forever.
-    if (Mix_Playing(voice)) Mix_HaltChannel(voice);
+    if (mix_.Playing(voice)) mix_.HaltChannel(voice);
     if (!was) return;
     stopStream(voice);
     releaseIdleLongChunks();
@@ -298,22 +304,22 @@ void MixerAudioBackend::setPaused(VoiceId voice, bool paused) {
         // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused",
         // so a pause in the first millisecond after SDL's clock started would be lost.
         if (SDL_GetTicks() == 0) SDL_Delay(1);
-        Mix_Pause(voice);
+        mix_.Pause(voice);
     } else {
-        Mix_Resume(voice);
+        mix_.Resume(voice);
     }
 }
 
 bool MixerAudioBackend::channelPaused(VoiceId voice) const {
     if (!find(voice)) return false;
-    if (stream_.voice != voice) return Mix_Paused(voice) != 0;
+    if (stream_.voice != voice) return mix_.Paused(voice) != 0;
     DeviceLock lock(device_);
     return stream_.paused;
 }
 
 bool MixerAudioBackend::channelPlaying(VoiceId voice) const {
     if (!find(voice)) return false;
-    if (stream_.voice != voice) return Mix_Playing(voice) != 0;
+    if (stream_.voice != voice) return mix_.Playing(voice) != 0;
     DeviceLock lock(device_);
     return !stream_.ended;
 }

@@ -9,6 +9,8 @@ struct Mix_Chunk;
 
 namespace eng {
 
+struct MixerCalls;
+
 // Plays through SDL2_mixer, one mixer channel per voice, volume per channel; pitch is stored
 // only. The playback state is kept in game time like the silent backend's, so game logic does
 // not depend on the device.
@@ -45,7 +47,7 @@ public:
     void setStreamAbove(float seconds) { streamAbove_ = seconds; }
 
 private:
-    MixerAudioBackend(int rate, unsigned short format, int channels, unsigned device);
+    MixerAudioBackend(const MixerCalls& mix, int rate, unsigned short format, int channels, unsigned device);
     // The clip in the device's format, converted once; a long clip's copy is kept only while a
     // voice plays it, a short one's while the backend lives.
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip);
@@ -70,6 +72,7 @@ private:
     };
     std::map<const AudioClip*, Converted> chunks_;
 
+    const MixerCalls& mix_;  // the mixer, loaded when the device first opened
     int rate_;
     unsigned short format_;
     int outChannels_;

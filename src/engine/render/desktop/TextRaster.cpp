@@ -1,7 +1,6 @@
 #include "engine/render/TextRaster.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <tuple>
 
 #include "engine/core/Utf8.h"
+#include "engine/render/desktop/TtfCalls.h"
 
 namespace eng {
 
@@ -46,6 +46,7 @@ struct State {
     std::vector<std::string> paths;
     std::map<std::tuple<size_t, int, int>, TTF_Font*> fonts;  // (chain index, size, outline)
     std::uint64_t generation = 0;
+    const TtfCalls* ttf = nullptr;  // the font library, loaded by the first init
 };
 
 State& S() {
@@ -53,15 +54,18 @@ State& S() {
     return s;
 }
 
+// The font library's calls; every caller runs after init loaded it.
+const TtfCalls& ttf() { return *S().ttf; }
+
 TTF_Font* font(size_t index, int size, int outline) {
     State& s = S();
     size = std::clamp(size, 1, 512);
     const auto key = std::make_tuple(index, size, outline);
     auto it = s.fonts.find(key);
     if (it != s.fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(s.chain[index].path.c_str(), size, s.chain[index].face);
-    if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    TTF_Font* f = ttf().OpenFontIndex(s.chain[index].path.c_str(), size, s.chain[index].face);
+    if (f && outline > 0) ttf().SetFontOutline(f, outline);
+    if (f) ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
     s.fonts.emplace(key, f);
     return f;
 }
@@ -70,11 +74,11 @@ TTF_Font* font(size_t index, int size, int outline) {
 long pickFace(const char* path, const char* family) {
     if (!family) return 0;
     for (long face = 0; face < 10; ++face) {
-        TTF_Font* f = TTF_OpenFontIndex(path, 12, face);
+        TTF_Font* f = ttf().OpenFontIndex(path, 12, face);
         if (!f) break;
-        const char* name = TTF_FontFaceFamilyName(f);
+        const char* name = ttf().FontFaceFamilyName(f);
         const bool match = name && std::string(name).find(family) != std::string::npos;
-        TTF_CloseFont(f);
+        ttf().CloseFont(f);
         if (match) return face;
     }
     return 0;
@@ -84,7 +88,7 @@ size_t fontFor(char32_t cp) {
     State& s = S();
     for (size_t i = 0; i < s.chain.size(); ++i) {
         TTF_Font* f = font(i, 16, 0);
-        if (f && TTF_GlyphIsProvided32(f, Uint32(cp))) return i;
+        if (f && ttf().GlyphIsProvided32(f, Uint32(cp))) return i;
     }
     return 0;  // nobody has it: the first font's missing-glyph box
 }
@@ -117,7 +121,7 @@ std::vector<Line> layout(const std::string& utf8, int size) {
         int x = 0;
         for (Run& r : line.runs) {
             int w = 0, h = 0;
-            if (TTF_Font* f = font(r.font, size, 0)) TTF_SizeUTF8(f, r.text.c_str(), &w, &h);
+            if (TTF_Font* f = font(r.font, size, 0)) ttf().SizeUTF8(f, r.text.c_str(), &w, &h);
             r.x = x;
             r.width = w;
             x += w;
@@ -147,9 +151,15 @@ void blitSurface(Texture& dst, SDL_Surface* src, int x, int y) {
 bool TextRaster::init(std::string* error) {
     State& s = S();
     if (s.ready) return true;
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            if (error) *error = std::string("cannot start the font library: ") + TTF_GetError();
+    std::string whyNot;
+    s.ttf = TtfCalls::get(whyNot);
+    if (!s.ttf) {
+        if (error) *error = "cannot load the font library: " + whyNot;
+        return false;
+    }
+    if (!ttf().WasInit()) {
+        if (ttf().Init() != 0) {
+            if (error) *error = std::string("cannot start the font library: ") + SDL_GetError();
             return false;
         }
         s.startedTtf = true;
@@ -160,9 +170,9 @@ bool TextRaster::init(std::string* error) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         const long face = pickFace(path.c_str(), c.preferredFamily);
-        TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 12, face);
+        TTF_Font* probe = ttf().OpenFontIndex(path.c_str(), 12, face);
         if (!probe) continue;  // unreadable: try the next
-        TTF_CloseFont(probe);
+        ttf().CloseFont(probe);
         s.chain.push_back({path, face});
         haveCjk = haveCjk || c.cjk;
     }
@@ -184,14 +194,14 @@ void TextRaster::setSearchRoot(std::string root) { S().root = root.empty() ? "/"
 void TextRaster::shutdown() {
     State& s = S();
     for (auto& [key, f] : s.fonts)
-        if (f) TTF_CloseFont(f);
+        if (f) ttf().CloseFont(f);
     s.fonts.clear();
     s.chain.clear();
     s.paths.clear();
     s.ready = false;
     ++s.generation;
     if (s.startedTtf) {
-        TTF_Quit();
+        ttf().Quit();
         s.startedTtf = false;
     }
 }
@@ -203,14 +213,14 @@ const std::vector<std::string>& TextRaster::fontFiles() { return S().paths; }
 bool TextRaster::hasGlyph(char32_t cp) {
     State& s = S();
     for (size_t i = 0; i < s.chain.size(); ++i)
-        if (TTF_Font* f = font(i, 16, 0); f && TTF_GlyphIsProvided32(f, Uint32(cp))) return true;
+        if (TTF_Font* f = font(i, 16, 0); f && ttf().GlyphIsProvided32(f, Uint32(cp))) return true;
     return false;
 }
 
 int TextRaster::lineHeight(int pixelSize) {
     if (!ready()) return pixelSize;
     TTF_Font* f = font(0, pixelSize, 0);
-    return f ? TTF_FontLineSkip(f) : pixelSize;
+    return f ? ttf().FontLineSkip(f) : pixelSize;
 }
 
 Vec2 TextRaster::measure(const std::string& utf8, int pixelSize, int outline) {
@@ -230,7 +240,7 @@ std::shared_ptr<Texture> TextRaster::render(const std::string& utf8, int pixelSi
     for (const Line& l : lines) width = std::max(width, l.width);
     auto image = Texture::create(std::max(width + 2 * outline, 1), std::max(int(lines.size()) * skip + 2 * outline, 1));
     TTF_Font* primary = font(0, pixelSize, 0);
-    const int baseline = primary ? TTF_FontAscent(primary) : pixelSize;
+    const int baseline = primary ? ttf().FontAscent(primary) : pixelSize;
     const SDL_Color white{255, 255, 255, 255}, dark{20, 16, 12, 255};
     // Every outline first, then every fill, so that no outline covers a neighbouring glyph.
     for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass)
@@ -238,12 +248,12 @@ std::shared_ptr<Texture> TextRaster::render(const std::string& utf8, int pixelSi
             for (const Run& r : lines[li].runs) {
                 TTF_Font* fill = font(r.font, pixelSize, 0);
                 if (!fill || r.text.empty()) continue;
-                const int top = int(li) * skip + baseline - TTF_FontAscent(fill);
+                const int top = int(li) * skip + baseline - ttf().FontAscent(fill);
                 if (pass == 0) {
                     if (TTF_Font* edge = font(r.font, pixelSize, outline))
-                        blitSurface(*image, TTF_RenderUTF8_Blended(edge, r.text.c_str(), dark), r.x, top);
+                        blitSurface(*image, ttf().RenderUTF8_Blended(edge, r.text.c_str(), dark), r.x, top);
                 } else {
-                    blitSurface(*image, TTF_RenderUTF8_Blended(fill, r.text.c_str(), white), r.x + outline,
+                    blitSurface(*image, ttf().RenderUTF8_Blended(fill, r.text.c_str(), white), r.x + outline,
                                 top + outline);
                 }
             }
