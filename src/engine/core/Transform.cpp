@@ -46,8 +46,16 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->transform().rotation() * localRotation_;
+    if (!worldRotationValid_) {
+        worldRotation_ = parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
+        worldRotationValid_ = true;
+    }
+    return worldRotation_;
+}
+
+void Transform::forgetWorldRotations() {
+    worldRotationValid_ = false;
+    for (GameObject* c : children_) c->transform().turnChanged();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -90,6 +98,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     const bool wasActive = owner_.activeInHierarchy();
     detachFromParent();
     parent_ = newParent;
+    turnChanged();
     if (newParent) newParent->transform().children_.push_back(&owner_);
     owner_.refreshActivity();
     if (worldPositionStays) {

@@ -29,6 +29,7 @@ public:
     void setLocalRotation(const Quat& q) {
         localRotation_ = q;
         localMatrixValid_ = false;
+        turnChanged();
     }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
     void setLocalScale(const Vec3& s) {
@@ -79,6 +80,11 @@ private:
     friend class GameObject;
     friend class World;
     void detachFromParent();
+    // Forgets the world turn kept here and below: this one's turn or its place in the tree changed.
+    void turnChanged() {
+        if (worldRotationValid_) forgetWorldRotations();
+    }
+    void forgetWorldRotations();
 
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -90,6 +96,12 @@ private:
     // for the matrices of the same parents many times a frame.
     mutable Mat4 localMatrix_{1.0f};
     mutable bool localMatrixValid_ = false;
+    // rotation(), kept until this turn or one up the tree changes or the tree does: a fight's
+    // billboards ask for their parents' turns every frame, most of which stand still. It is
+    // worked out from the turn kept by the parent, so wherever none is kept none is kept below
+    // either, and forgetting stops there.
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldRotationValid_ = false;
 };
 
 }  // namespace eng

@@ -385,6 +385,7 @@ void World::destroyNow(GameObject* object) {
     for (GameObject* o : subtree) {
         o->transform().children_.clear();
         o->transform().parent_ = nullptr;
+        o->transform().worldRotationValid_ = false;
         o->activeInHierarchy_ = o->activeSelf_;
     }
 }

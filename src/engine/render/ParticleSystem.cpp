@@ -15,7 +15,6 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float look() { return Random::lookValue(); }
-float lookRange(float lo, float hi) { return lo + (hi - lo) * look(); }
 
 // Bits of one draw as a number in [-1, 1): the shapes below cut two or three from one draw.
 inline float signedFrom(std::uint64_t bits, int width) {
@@ -60,26 +59,35 @@ Vec2 randomCircle() {
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+template <bool Falls, bool Drags>
+inline void moveParticle(Particle& p, float dt, Vec3 dv, float keep) {
+    if constexpr (Falls) p.velocity += dv;
+    if constexpr (Drags) p.velocity *= keep;
+    p.position += p.velocity * dt;
+}
+
 // One pass that moves the living and closes the gaps of the dead, in order (the draw order);
 // made for each kind of system, falling or not and dragged or not, so that the loop over the
-// particles tests neither. Returns the end of the living.
+// particles tests neither. Returns the end of the living. In most frames none of a system's
+// particles dies, so until one does nothing is copied and the loop keeps no second place.
 template <bool Falls, bool Drags>
 Particle* stepParticles(Particle* p, Particle* const last, float dt, Vec3 dv, float keep) {
-    Particle* out = p;
     for (; p != last; ++p) {
         p->age += dt;
+        if (p->age >= p->lifetime) break;
+        moveParticle<Falls, Drags>(*p, dt, dv, keep);
+    }
+    if (p == last) return last;
+    Particle* out = p;  // the first one dead: the living after it move down over it
+    for (++p; p != last; ++p) {
+        p->age += dt;
         if (p->age >= p->lifetime) continue;
-        if constexpr (Falls) p->velocity += dv;
-        if constexpr (Drags) p->velocity *= keep;
-        p->position += p->velocity * dt;
-        if (out != p) *out = *p;
-        ++out;
+        moveParticle<Falls, Drags>(*p, dt, dv, keep);
+        *out++ = *p;
     }
     return out;
 }
 }  // namespace
-
-float RandomRange::pick() const { return min == max ? min : lookRange(std::min(min, max), std::max(min, max)); }
 
 template <class Visit>
 bool ParticleSystem::forEachChildSystem(Visit&& visit) const {
@@ -220,8 +228,9 @@ void ParticleSystem::emitBetween(float from, float to) {
             }
         // Counted from the cycle's start rather than summed step by step, so that rounding
         // never loses a particle: rate r over a whole cycle of d seconds gives floor(r * d).
-        const float rate = std::max(rateOverTime, 0.0f);
-        Emit(int(std::floor(rate * b)) - int(std::floor(rate * a)));
+        // Effects made of bursts alone skip the two floors (a long wait each without SSE4.1).
+        if (const float rate = rateOverTime; rate > 0)
+            if (const int due = int(std::floor(rate * b)) - int(std::floor(rate * a)); due > 0) Emit(due);
         if (!loop) break;
         from = end;
     }

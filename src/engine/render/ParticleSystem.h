@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -25,7 +27,12 @@ struct RandomRange {
     RandomRange() = default;
     RandomRange(float v) : min(v), max(v) {}
     RandomRange(float lo, float hi) : min(lo), max(hi) {}
-    float pick() const;
+    // Defined here so that it is inlined: each particle picks four, most of them fixed numbers.
+    float pick() const {
+        if (min == max) return min;
+        const float lo = std::min(min, max), hi = std::max(min, max);
+        return lo + (hi - lo) * Random::lookValue();
+    }
 };
 
 // count particles at time seconds into each cycle, repeated cycles times interval apart.
@@ -52,10 +59,30 @@ enum class ParticleShape {
 // `playOnAwake` it starts afresh every time it is enabled; disabling it stops and clears it.
 class ParticleSystem : public Behaviour {
 public:
+    // The particle phase reads these and the run's state below of every system every frame, so
+    // they come first and together, on two cache lines of their own (the phase asks for them
+    // ahead): spread over the object they were five lines a system, a wait on memory each.
     // --- main ---
-    float duration = 1.0f;
+    alignas(64) float duration = 1.0f;
     bool loop = false;
     float startDelay = 0;
+    Vec3 gravity{0, 0, 0};  // world units per second squared
+    float drag = 0;         // fraction of speed lost per second
+    // --- emission ---
+    float rateOverTime = 10;
+    std::vector<ParticleBurst> bursts;
+
+private:
+    friend class ParticleSimulation;
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    float time_ = 0;
+    // The looping cycle the last emission fell in, and the cycle length it was found for.
+    float cycleIndex_ = -1;
+    float cycleOf_ = 0;
+
+public:
+    // --- main, at birth ---
     RandomRange startLifetime{1.0f};
     RandomRange startSpeed{2.0f};
     RandomRange startSize{0.3f};
@@ -64,14 +91,8 @@ public:
     // A second colour: each particle's start colour is picked between the two.
     Color startColor2 = Color::white();
     bool randomBetweenColors = false;
-    Vec3 gravity{0, 0, 0};  // world units per second squared
-    float drag = 0;         // fraction of speed lost per second
     int maxParticles = 200;
     bool playOnAwake = true;
-
-    // --- emission ---
-    float rateOverTime = 10;
-    std::vector<ParticleBurst> bursts;
 
     // --- shape ---
     ParticleShape shape = ParticleShape::Sphere;
@@ -121,7 +142,6 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class ParticleSimulation;
     // Where new particles start: the emitter's world placement, as a scale and a translation
     // while nothing up its tree is rotated (most effects), otherwise as its matrix and turn.
     struct Placement {
@@ -138,14 +158,8 @@ private:
     template <class Visit>
     bool forEachChildSystem(Visit&& visit) const;
 
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    float time_ = 0;
     bool started_ = false;
     int simulationSlot_ = -1;  // place in the world's ParticleSimulation, -1 outside it
-    // The looping cycle the last emission fell in, and the cycle length it was found for.
-    float cycleIndex_ = -1;
-    float cycleOf_ = 0;
 };
 
 }  // namespace eng
