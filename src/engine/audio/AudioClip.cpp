@@ -13,7 +13,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 float AudioClip::length() const { return sampleRate_ > 0 ? float(double(frameCount()) / sampleRate_) : 0.0f; }
 
 namespace {
-std::vector<int16_t> toPcm(const std::vector<float>& monoSamples) {
+std::vector<int16_t> toPcm(std::span<const float> monoSamples) {
     std::vector<int16_t> pcm(monoSamples.size());
     for (size_t i = 0; i < monoSamples.size(); ++i) {
         const float v = std::isnan(monoSamples[i]) ? 0.0f : std::clamp(monoSamples[i], -1.0f, 1.0f);
@@ -33,7 +33,7 @@ bool rateIsValid(const std::string& name, int sampleRate) {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> monoSamples, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::span<const float> monoSamples, int sampleRate) {
     if (!rateIsValid(name, sampleRate)) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, toPcm(monoSamples));
 }

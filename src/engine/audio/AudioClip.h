@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ public:
 
     // A mono clip from samples in -1..1 (values outside are clipped); synthesized sounds come
     // this way. nullptr, with an error logged, for a sample rate that is not positive.
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<float> monoSamples, int sampleRate);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::span<const float> monoSamples, int sampleRate);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, const std::vector<float>& monoSamples, int sampleRate) {
+        return fromSamples(std::move(name), std::span<const float>(monoSamples), sampleRate);
+    }
     // A mono clip whose samples in -1..1 are made by render when first needed (its samples,
     // frames or length asked for): a run without a sound device never makes the long tunes it
     // cannot play. Made on the thread that first asks: keep such clips to the main thread.

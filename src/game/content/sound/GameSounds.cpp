@@ -90,7 +90,7 @@ void finishTune(SoundBuffer& s, float peak) {
     s.normalize(peak);
 }
 
-std::vector<float> render(const Recipe& r) {
+sound::Samples render(const Recipe& r) {
     SoundBuffer s = r.build(r.rate);
     if (r.loop)
         finishTune(s, r.peak);
@@ -144,8 +144,13 @@ std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
                     continue;
                 }
                 const Recipe* recipe = &it->second;
-                out.push_back(eng::AudioClip::deferred(name, recipe->rate, [recipe] { return render(*recipe); },
-                                                       knownFrameCount(name)));
+                // Made only when something asks for the samples (a test, a recording); the clip
+                // takes its samples as the engine's plain floats.
+                const auto made = [recipe] {
+                    const sound::Samples s = render(*recipe);
+                    return std::vector<float>(s.begin(), s.end());
+                };
+                out.push_back(eng::AudioClip::deferred(name, recipe->rate, made, knownFrameCount(name)));
             }
             return out;
         }

@@ -3,7 +3,13 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/SystemPages.h"
+
 namespace sound {
+
+// A sound's samples. A tune's minutes of working samples are made on a thread and let go once
+// its clip is made: taken from the system's pages, they go back to it then.
+using Samples = std::vector<float, eng::SystemPagesAllocator<float>>;
 
 // Mono samples in -1..1 at a fixed rate: the canvas sounds are mixed on.
 class SoundBuffer {
@@ -17,8 +23,8 @@ public:
     size_t frameAt(float seconds) const;
     float& operator[](size_t i) { return samples_[i]; }
     float operator[](size_t i) const { return samples_[i]; }
-    const std::vector<float>& samples() const { return samples_; }
-    std::vector<float> release() && { return std::move(samples_); }
+    const Samples& samples() const { return samples_; }
+    Samples release() && { return std::move(samples_); }
 
     // Adds other times gain from atSeconds on; what falls past the end is dropped.
     void mix(const SoundBuffer& other, float atSeconds, float gain = 1.0f);
@@ -55,7 +61,7 @@ public:
 
 private:
     int rate_;
-    std::vector<float> samples_;
+    Samples samples_;
 };
 
 }  // namespace sound

@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,19 @@ inline std::vector<float> floats(const eng::AudioClip& clip) {
     return out;
 }
 
-inline float peakOf(const std::vector<float>& s, size_t from = 0, size_t to = size_t(-1)) {
+inline float peakOf(std::span<const float> s, size_t from = 0, size_t to = size_t(-1)) {
     float p = 0;
     for (size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::fabs(s[i]));
     return p;
 }
 
-inline float meanOf(const std::vector<float>& s) {
+inline float meanOf(std::span<const float> s) {
     double sum = 0;
     for (float v : s) sum += v;
     return s.empty() ? 0.0f : float(sum / double(s.size()));
 }
 
-inline float rmsOf(const std::vector<float>& s, size_t from = 0, size_t to = size_t(-1)) {
+inline float rmsOf(std::span<const float> s, size_t from = 0, size_t to = size_t(-1)) {
     to = std::min(to, s.size());
     if (to <= from) return 0;
     double sum = 0;
@@ -39,7 +40,7 @@ inline float rmsOf(const std::vector<float>& s, size_t from = 0, size_t to = siz
 }
 
 // Rising zero crossings per second: the pitch of a clean periodic tone.
-inline float crossingsPerSecond(const std::vector<float>& s, int rate, size_t from = 0, size_t to = size_t(-1)) {
+inline float crossingsPerSecond(std::span<const float> s, int rate, size_t from = 0, size_t to = size_t(-1)) {
     to = std::min(to, s.size());
     int n = 0;
     for (size_t i = from + 1; i < to; ++i) n += s[i - 1] < 0 && s[i] >= 0;
@@ -48,7 +49,7 @@ inline float crossingsPerSecond(const std::vector<float>& s, int rate, size_t fr
 
 // The period of a tone by autocorrelation, searched within 30% of a guess so that overtones
 // cannot win, refined between lags by a parabola: precise to a few cents.
-inline float pitchHz(const std::vector<float>& s, int rate, float guessHz) {
+inline float pitchHz(std::span<const float> s, int rate, float guessHz) {
     const size_t lo = size_t(float(rate) / (guessHz * 1.3f)), hi = size_t(float(rate) / (guessHz / 1.3f)) + 1;
     const size_t n = std::min<size_t>(s.size() - hi - 1, 8192);
     auto corr = [&](size_t lag) {
@@ -72,7 +73,7 @@ inline float pitchHz(const std::vector<float>& s, int rate, float guessHz) {
 
 // What a phone's small speaker gives out: the sound above about 400 Hz (two one-pole
 // high-passes), as loud as its loudest 50 ms.
-inline float loudestAbove400Hz(const std::vector<float>& s, int rate) {
+inline float loudestAbove400Hz(std::span<const float> s, int rate) {
     const float c = 1.0f - std::exp(-6.2831853f * 400.0f / float(rate));
     std::vector<float> high(s.size());
     float low1 = 0, low2 = 0;
@@ -116,10 +117,10 @@ inline std::vector<float> magnitudes(std::vector<float> frame) {
 }
 
 // Power per frequency bin, averaged over frames of 2048 samples, hopping by half a frame.
-inline std::vector<float> averagePower(const std::vector<float>& s) {
+inline std::vector<float> averagePower(std::span<const float> s) {
     constexpr size_t n = 2048;
     std::vector<float> sum(n / 2, 0.0f);
-    std::vector<float> padded = s;
+    std::vector<float> padded(s.begin(), s.end());
     if (padded.size() < n) padded.resize(n, 0.0f);
     for (size_t at = 0; at + n <= padded.size(); at += n / 2) {
         const auto mag = magnitudes(std::vector<float>(padded.begin() + long(at), padded.begin() + long(at + n)));
@@ -129,7 +130,7 @@ inline std::vector<float> averagePower(const std::vector<float>& s) {
 }
 
 // Where the power of the sound sits, in Hz: higher for brighter or higher-pitched sounds.
-inline float centroidHz(const std::vector<float>& s, int rate) {
+inline float centroidHz(std::span<const float> s, int rate) {
     const auto power = averagePower(s);
     double weighted = 0, total = 0;
     for (size_t k = 0; k < power.size(); ++k) {

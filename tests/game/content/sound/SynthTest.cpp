@@ -206,18 +206,18 @@ TEST(SoundBuffer, MixDropsWhatFallsPastTheEndAndWrappedMixCarriesItRound) {
     SoundBuffer plain(100, 6), wrapped(100, 6);
     plain.mix(note, 0.04f, 2.0f);
     wrapped.mixWrapped(note, 0.04f, 2.0f);
-    EXPECT_EQ(plain.samples(), (std::vector<float>{0, 0, 0, 0, 2, 4}));
-    EXPECT_EQ(wrapped.samples(), (std::vector<float>{6, 8, 0, 0, 2, 4}));
+    EXPECT_EQ(plain.samples(), (sound::Samples{0, 0, 0, 0, 2, 4}));
+    EXPECT_EQ(wrapped.samples(), (sound::Samples{6, 8, 0, 0, 2, 4}));
     // A start past the end wraps as well; a plain mix there adds nothing.
     SoundBuffer late(100, 6);
     late.mixWrapped(note, 0.07f);
-    EXPECT_EQ(late.samples(), (std::vector<float>{0, 1, 2, 3, 4, 0}));
+    EXPECT_EQ(late.samples(), (sound::Samples{0, 1, 2, 3, 4, 0}));
     plain.mix(note, 0.5f);
-    EXPECT_EQ(plain.samples(), (std::vector<float>{0, 0, 0, 0, 2, 4}));
+    EXPECT_EQ(plain.samples(), (sound::Samples{0, 0, 0, 0, 2, 4}));
     // A sound longer than the loop comes round more than once.
     SoundBuffer tiny(100, 3);
     tiny.mixWrapped(note, 0.02f);
-    EXPECT_EQ(tiny.samples(), (std::vector<float>{2, 3, 5}));
+    EXPECT_EQ(tiny.samples(), (sound::Samples{2, 3, 5}));
 }
 
 TEST(SoundBuffer, DriveSaturatesLikeTanh) {
@@ -229,7 +229,7 @@ TEST(SoundBuffer, DriveSaturatesLikeTanh) {
     loud[0] = 40.0f;
     loud[1] = -40.0f;
     loud.drive(1.0f);
-    EXPECT_EQ(loud.samples(), (std::vector<float>{1.0f, -1.0f}));
+    EXPECT_EQ(loud.samples(), (sound::Samples{1.0f, -1.0f}));
 }
 
 TEST(SoundBuffer, FadesEndOnZeroAndNormalizeSetsThePeak) {
@@ -327,7 +327,7 @@ TEST(NoteCache, ARecurringNoteIsMadeOnceAndSoundsAsAPluckOfItsPitch) {
     EXPECT_NE(&notes.pluck(440, kGuqin, 0.3f), &first);
     EXPECT_NE(&notes.pluck(660, kPipa, 0.3f), &first);
     EXPECT_EQ(first.size(), size_t(std::lround(0.3 * kRate)));
-    std::vector<float> s(first.samples());
+    const sound::Samples& s = first.samples();
     EXPECT_NEAR(pitchHz(s, kRate, 440), 440.0f, 4.0f);
     EXPECT_EQ(&notes.flute(440, 0.5f), &notes.flute(440, 0.5f));
     EXPECT_EQ(&notes.sub(110, 0.5f), &notes.sub(110, 0.5f));

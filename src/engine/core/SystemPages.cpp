@@ -1,0 +1,55 @@
+#include "engine/core/SystemPages.h"
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)
+#define GONGDE_SYSTEM_PAGES 1
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#undef GONGDE_SYSTEM_PAGES
+#endif
+#endif
+#endif
+
+#if defined(GONGDE_SYSTEM_PAGES)
+#include <sys/mman.h>
+#endif
+
+namespace eng {
+
+#if defined(GONGDE_SYSTEM_PAGES)
+namespace {
+// One rule for taking and for giving back, so that a block goes back where it came from.
+bool fromPages(std::size_t bytes) { return bytes >= SystemPages::kSmallest; }
+}  // namespace
+#endif
+
+void* SystemPages::take(std::size_t bytes) {
+#if defined(GONGDE_SYSTEM_PAGES)
+    if (fromPages(bytes)) {
+        void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+        return block;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+bool SystemPages::mapsLargeBlocks() noexcept {
+#if defined(GONGDE_SYSTEM_PAGES)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void SystemPages::give(void* block, [[maybe_unused]] std::size_t bytes) noexcept {
+    if (!block) return;
+#if defined(GONGDE_SYSTEM_PAGES)
+    if (fromPages(bytes)) {
+        munmap(block, bytes);
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
+
+}  // namespace eng
