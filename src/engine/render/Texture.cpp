@@ -257,10 +257,21 @@ void Texture::radialGradient(float cx, float cy, float radius, Color centre, Col
 void Texture::blit(const Texture& src, int x, int y, Color tint) {
     needPixels();
     src.needPixels();
-    for (int yy = 0; yy < src.height_; ++yy)
-        for (int xx = 0; xx < src.width_; ++xx) {
-            const Color s = src.getPixel(xx, yy);
-            blend(x + xx, y + yy, {s.r * tint.r, s.g * tint.g, s.b * tint.b, s.a * tint.a}, 1.0f);
+    // Only the rows and columns that land in the picture. Most of a label is clear, and a clear
+    // pixel blended over changes nothing but a clear pixel's colour, to black: that is done
+    // here without the blend's arithmetic.
+    const int firstRow = std::max(0, -y), endRow = std::min(src.height_, height_ - y);
+    const int firstColumn = std::max(0, -x), endColumn = std::min(src.width_, width_ - x);
+    for (int yy = firstRow; yy < endRow; ++yy)
+        for (int xx = firstColumn; xx < endColumn; ++xx) {
+            const std::uint8_t* s = &src.pixels_[(size_t(yy) * src.width_ + xx) * 4];
+            std::uint8_t* d = &pixels_[(size_t(y + yy) * width_ + (x + xx)) * 4];
+            if (s[3] == 0) {
+                if (d[3] == 0) d[0] = d[1] = d[2] = 0;
+                continue;
+            }
+            const Color c{s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f, s[3] / 255.0f};
+            blendPixel(d, {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}, 1.0f);
         }
     markChanged();
 }

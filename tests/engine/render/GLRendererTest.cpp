@@ -521,3 +521,28 @@ TEST_F(GLRendererTest, PicturesAndLabelsCarryEveryMipLevel) {
     expectFullMipChain(TextTextures::texture("攻速+3", 24).texture, "the label 攻速+3");
     expectFullMipChain(TextTextures::texture("开始挑战", 40, 2).texture, "an outlined label");
 }
+
+// What the window shows is the frame that was read, pixel for pixel: the copy into the window
+// neither blends, filters, shifts nor turns it over. The window's frame is read after the swap,
+// which keeps it on the software rasteriser the suite runs on (GL leaves it undefined).
+TEST_F(GLRendererTest, TheWindowShowsTheFrameAsRead) {
+    const GLubyte* driver = glGetString(GL_RENDERER);
+    if (!driver || !GLRenderer::softwareRasteriser(reinterpret_cast<const char*>(driver)))
+        GTEST_SKIP() << "the window's frame after a swap is only known on a software rasteriser";
+    addCube(Color(0.9f, 0.5f, 0.2f));
+    world.CreateGameObject("label")->AddComponent<TextMesh>()->text = "功德";
+    const Frame read = draw();
+    std::vector<unsigned char> raw(read.px.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, read.w, read.h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    int differing = 0;
+    for (int y = 0; y < read.h; ++y)
+        for (int x = 0; x < read.w; ++x)
+            for (int c = 0; c < 3; ++c)
+                differing += raw[(size_t(read.h - 1 - y) * size_t(read.w) + size_t(x)) * 4 + size_t(c)] !=
+                             read.px[(size_t(y) * size_t(read.w) + size_t(x)) * 4 + size_t(c)];
+    EXPECT_EQ(differing, 0) << "of " << read.w * read.h * 3 << " channel values";
+    EXPECT_FALSE(read.isBackground(160, 120)) << "the cube is in the frame";
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/render/TextRaster.h"
 
@@ -59,4 +60,33 @@ TEST(TextRasterSearch, ACjkFontLeadsAndOthersFollow) {
     EXPECT_FALSE(TextRaster::hasGlyph(char32_t(0x10FFFD))) << "a private-use code point no font has";
     // A glyph missing everywhere still leaves room (the first font's missing-glyph box).
     EXPECT_GT(TextRaster::measure(std::string("\xF4\x8F\xBF\xBD"), 20).x, 0);
+}
+
+// A font file that is empty or no font at all is passed over for the next one, and the fonts
+// read from the next are whole: text measured and drawn with them has its size.
+TEST(TextRasterSearch, AFileThatIsNoFontIsPassedOver) {
+    FontRoot root("broken");
+    if (!fs::exists(kWqy)) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    const fs::path broken = root.dir / fs::path(kWqy).relative_path();
+    fs::create_directories(broken.parent_path());
+    { std::ofstream(broken) << "not a font"; }
+    const fs::path empty = root.dir / "usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+    fs::create_directories(empty.parent_path());
+    { std::ofstream{empty}; }
+    // The next candidate in the order of preference is the real font under another name.
+    const fs::path next = root.dir / "usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+    fs::create_symlink(kWqy, next);
+    TextRaster::shutdown();
+    TextRaster::setSearchRoot(root.dir.string());
+    std::string error;
+    ASSERT_TRUE(TextRaster::init(&error)) << error;
+    ASSERT_EQ(TextRaster::fontFiles().size(), 1u);
+    EXPECT_EQ(TextRaster::fontFiles()[0], next.string());
+    EXPECT_TRUE(TextRaster::hasGlyph(U'德'));
+    const auto picture = TextRaster::render("功德", 40);
+    EXPECT_GT(picture->width(), 60);
+    EXPECT_EQ(picture->height(), TextRaster::lineHeight(40));
+    int inked = 0;
+    for (std::size_t i = 3; i < picture->pixels().size(); i += 4) inked += picture->pixels()[i] > 128;
+    EXPECT_GT(inked, 100) << "the glyphs are drawn";
 }

@@ -80,6 +80,47 @@ TEST(Texture, DrawingBlendsOverAndClipsAtTheEdges) {
     expectColor(dst.getPixel(1, 1), Color::clear());
 }
 
+// A picture drawn over another, pixel by pixel in bytes: source over, the source's colour
+// tinted, clipped to the picture. A label's clear pixels leave what is under them, except that a
+// clear pixel under them turns clear black, as blending clear over clear gives.
+TEST(Texture, BlitBlendsEachPixelOverWhatIsThere) {
+    using Px = std::vector<std::uint8_t>;
+    struct Case {
+        const char* what;
+        Px under, over;
+        Color tint;
+        Px want;
+    };
+    const Case cases[] = {
+        {"a clear pixel over an opaque one", {200, 10, 20, 255}, {90, 80, 70, 0}, Color::white(), {200, 10, 20, 255}},
+        {"a clear pixel over a clear one with a colour", {50, 100, 150, 0}, {90, 80, 70, 0}, Color::white(), {0, 0, 0, 0}},
+        {"a clear pixel over a half-clear one", {60, 120, 180, 128}, {0, 0, 0, 0}, Color::white(), {60, 120, 180, 128}},
+        {"an opaque pixel, tinted", {1, 2, 3, 255}, {51, 102, 153, 255}, Color(1, 0.5f, 1, 1), {51, 51, 153, 255}},
+        {"half white over opaque black", {0, 0, 0, 255}, {255, 255, 255, 128}, Color::white(), {128, 128, 128, 255}},
+        {"opaque white at half tint over clear", {0, 0, 0, 0}, {255, 255, 255, 255}, Color(1, 1, 1, 0.5f), {255, 255, 255, 128}},
+    };
+    for (const Case& c : cases) {
+        auto under = Texture::fromPixels(1, 1, c.under);
+        under->blit(*Texture::fromPixels(1, 1, c.over), 0, 0, c.tint);
+        EXPECT_EQ(under->pixels(), c.want) << c.what;
+    }
+
+    // Off the edges only the overlap is drawn: a 3x3 red square at (-1, 2) covers the two
+    // bottom rows' first two pixels of a 4x4 picture.
+    auto picture = Texture::fromPixels(4, 4, Px(64, 255));
+    picture->blit(*Texture::create(3, 3, Color(1, 0, 0)), -1, 2);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool covered = y >= 2 && x <= 1;
+            expectColor(picture->getPixel(x, y), covered ? Color(1, 0, 0) : Color::white(), 0);
+        }
+    auto small = Texture::create(2, 2, Color::white());
+    small->blit(*Texture::create(3, 3, Color(0, 0, 1)), 1, 1);  // past the right and bottom edges
+    expectColor(small->getPixel(1, 1), Color(0, 0, 1), 0);
+    expectColor(small->getPixel(0, 1), Color::white(), 0);
+    expectColor(small->getPixel(1, 0), Color::white(), 0);
+}
+
 TEST(Texture, ChangesAreSeenByTheBackend) {
     Texture t(2, 2);
     t.dirty = false;

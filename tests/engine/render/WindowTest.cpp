@@ -202,3 +202,34 @@ TEST(WindowAfterTheDisplayCheck, TakesTheChecksVideoOverAndLeavesNoneRunningOnce
     EXPECT_TRUE(second.open(320, 240, "second", &error)) << error;
     EXPECT_TRUE(second.isOpen());
 }
+
+// The video starts on an empty compose table (the game takes no typed text), and the process is
+// left with the compose setting it had: none, or the table the user named, which is then used.
+TEST(WindowVideoStart, LeavesTheComposeSettingAsItFoundIt) {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "no display";
+    const char* before = std::getenv("XCOMPOSEFILE");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::optional<std::string> cases[] = {std::nullopt, std::string("/usr/share/X11/locale/en_US.UTF-8/Compose")};
+    for (const std::optional<std::string>& named : cases) {
+        if (named)
+            setenv("XCOMPOSEFILE", named->c_str(), 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        std::string error;
+        {
+            Window w;
+            ASSERT_TRUE(w.open(320, 240, "compose", &error)) << error;
+            const char* now = std::getenv("XCOMPOSEFILE");
+            if (named) {
+                ASSERT_NE(now, nullptr);
+                EXPECT_EQ(std::string(now), *named) << "the user's table is kept";
+            } else {
+                EXPECT_EQ(now, nullptr) << "the empty table stays the video start's own";
+            }
+        }
+    }
+    if (saved)
+        setenv("XCOMPOSEFILE", saved->c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
+}

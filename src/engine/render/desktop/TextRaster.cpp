@@ -1,8 +1,13 @@
 #include "engine/render/TextRaster.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,9 +20,49 @@ namespace eng {
 
 namespace {
 
+// The font library's calls; every caller runs after init loaded it.
+const TtfCalls& ttf();
+
+// A font file mapped into memory. Read through a file, FreeType's every look into the font is
+// a seek and a read of the system's: some thirty thousand of them before the first frame of the
+// loading screen. Mapped, they are copies, and only the pages it looks at are read in.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+            void* at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                data_ = at;
+                size_ = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_) munmap(data_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // A face of the font at a size; nullptr when the file could not be mapped or is no font.
+    TTF_Font* open(int size, long face) const {
+        if (!data_) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data_, int(size_));
+        return rw ? ttf().OpenFontIndexRW(rw, 1, size, face) : nullptr;
+    }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 struct FontFile {
     std::string path;
     long face = 0;
+    std::shared_ptr<MappedFile> file;  // outlives every font opened from it (shutdown closes them first)
 };
 
 struct Candidate {
@@ -54,7 +99,6 @@ State& S() {
     return s;
 }
 
-// The font library's calls; every caller runs after init loaded it.
 const TtfCalls& ttf() { return *S().ttf; }
 
 TTF_Font* font(size_t index, int size, int outline) {
@@ -63,7 +107,7 @@ TTF_Font* font(size_t index, int size, int outline) {
     const auto key = std::make_tuple(index, size, outline);
     auto it = s.fonts.find(key);
     if (it != s.fonts.end()) return it->second;
-    TTF_Font* f = ttf().OpenFontIndex(s.chain[index].path.c_str(), size, s.chain[index].face);
+    TTF_Font* f = s.chain[index].file->open(size, s.chain[index].face);
     if (f && outline > 0) ttf().SetFontOutline(f, outline);
     if (f) ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
     s.fonts.emplace(key, f);
@@ -71,10 +115,10 @@ TTF_Font* font(size_t index, int size, int outline) {
 }
 
 // The face of a collection whose family name contains `family`; 0 when none does.
-long pickFace(const char* path, const char* family) {
+long pickFace(const MappedFile& file, const char* family) {
     if (!family) return 0;
     for (long face = 0; face < 10; ++face) {
-        TTF_Font* f = ttf().OpenFontIndex(path, 12, face);
+        TTF_Font* f = file.open(12, face);
         if (!f) break;
         const char* name = ttf().FontFaceFamilyName(f);
         const bool match = name && std::string(name).find(family) != std::string::npos;
@@ -169,11 +213,12 @@ bool TextRaster::init(std::string* error) {
         const std::string path = (std::filesystem::path(s.root) / std::filesystem::path(c.path).relative_path()).string();
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
-        const long face = pickFace(path.c_str(), c.preferredFamily);
-        TTF_Font* probe = ttf().OpenFontIndex(path.c_str(), 12, face);
+        auto file = std::make_shared<MappedFile>(path);
+        const long face = pickFace(*file, c.preferredFamily);
+        TTF_Font* probe = file->open(12, face);
         if (!probe) continue;  // unreadable: try the next
         ttf().CloseFont(probe);
-        s.chain.push_back({path, face});
+        s.chain.push_back({path, face, std::move(file)});
         haveCjk = haveCjk || c.cjk;
     }
     if (!haveCjk) {

@@ -156,6 +156,24 @@ void main() {
 }
 )";
 
+// Copies the offscreen frame into the window, texel for pixel: one triangle over the whole
+// window. Drawn by a shader of the game's own rather than by glBlitFramebuffer, because a
+// software rasteriser builds the blit's shader anew on every launch (a tenth of the start-up),
+// while a program's own shader comes from the driver's shader cache after the first launch.
+const char* kPresentVs = R"(
+void main() {
+    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFs = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 GLuint compile(GLenum type, const char* defines, const char* body, std::string& log) {
     const GLuint s = glCreateShader(type);
     const char* parts[4] = {kShaderVersionLine, kPrecision, defines, body};
@@ -268,6 +286,7 @@ struct GLRenderer::Impl {
     static int variant(const SurfaceLook& l) { return (l.mode == 0 ? 1 : 0) | (l.dissolve > 0 ? 2 : 0); }
     const MeshProgram* current = nullptr;
     GLuint quadProgram = 0;
+    GLuint presentProgram = 0, presentVao = 0;
     struct {
         GLint viewProj, tex, additive;
     } qu{};
@@ -278,7 +297,7 @@ struct GLRenderer::Impl {
     bool softwareDriver = false;
     int requestedSamples() const { return askedSamples >= 0 ? askedSamples : softwareDriver ? 0 : 4; }
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;  // color: a texture, read by the copy into the window
     bool haveFrame = false;
     long long frames = 0;
     int drawCalls = 0;
@@ -330,9 +349,10 @@ struct GLRenderer::Impl {
 
 void GLRenderer::Impl::destroyTargets() {
     const GLuint fbos[2] = {msFbo, fbo};
-    const GLuint rbs[4] = {msColor, msDepth, color, depth};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(4, rbs);
+    glDeleteTextures(1, &color);
+    const GLuint rbs[3] = {msColor, msDepth, depth};
+    glDeleteRenderbuffers(3, rbs);
     msFbo = msColor = msDepth = fbo = color = depth = 0;
     width = height = 0;
     haveFrame = false;
@@ -341,16 +361,29 @@ void GLRenderer::Impl::destroyTargets() {
 bool GLRenderer::Impl::ensureTargets(int w, int h) {
     if (fbo && w == width && h == height) return true;
     destroyTargets();
+    // The smoothed frame's colour is a renderbuffer; the plain frame's a texture that the copy
+    // into the window reads.
     auto make = [&](GLuint& f, GLuint& c, GLuint& d, int s) {
         glGenFramebuffers(1, &f);
-        glGenRenderbuffers(1, &c);
         glGenRenderbuffers(1, &d);
-        glBindRenderbuffer(GL_RENDERBUFFER, c);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, f);
+        if (s > 0) {
+            glGenRenderbuffers(1, &c);
+            glBindRenderbuffer(GL_RENDERBUFFER, c);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
+        } else {
+            glGenTextures(1, &c);
+            glBindTexture(GL_TEXTURE_2D, c);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c, 0);
+        }
         glBindRenderbuffer(GL_RENDERBUFFER, d);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, f);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, c);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, d);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
@@ -718,6 +751,8 @@ GLRenderer::~GLRenderer() {
         s.destroyTargets();
         for (const Impl::MeshProgram& p : s.programs) glDeleteProgram(p.id);
         glDeleteProgram(s.quadProgram);
+        glDeleteProgram(s.presentProgram);
+        glDeleteVertexArrays(1, &s.presentVao);
         glDeleteVertexArrays(1, &s.quadVao);
         glDeleteBuffers(1, &s.quadVbo);
         glDeleteBuffers(1, &s.instanceVbo);
@@ -735,7 +770,8 @@ bool GLRenderer::init(std::string* error) {
     bool linked = true;
     for (int v = 0; v < 4 && linked; ++v) linked = (s.programs[v].id = link(kMeshVs, kMeshFs, log, defines[v])) != 0;
     if (linked) s.quadProgram = link(kQuadVs, kQuadFs, log);
-    if (!linked || !s.quadProgram) {
+    if (s.quadProgram) s.presentProgram = link(kPresentVs, kPresentFs, log);
+    if (!linked || !s.quadProgram || !s.presentProgram) {
         std::string line = log.substr(0, log.find('\n'));
         if (error) *error = "renderer: shader failed: " + line;
         return false;
@@ -750,6 +786,9 @@ bool GLRenderer::init(std::string* error) {
     }
     s.qu = {glGetUniformLocation(s.quadProgram, "uViewProj"), glGetUniformLocation(s.quadProgram, "uTex"),
             glGetUniformLocation(s.quadProgram, "uAdditive")};
+    glUseProgram(s.presentProgram);
+    glUniform1i(glGetUniformLocation(s.presentProgram, "uFrame"), 0);
+    glGenVertexArrays(1, &s.presentVao);  // the triangle's corners come from gl_VertexID
     glUseProgram(s.quadProgram);
     glUniform1i(s.qu.tex, 0);
 
@@ -833,10 +872,17 @@ void GLRenderer::render(World& world) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(s.presentProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.color);
+    glBindVertexArray(s.presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
     s.haveFrame = true;
     ++s.frames;
     s.window.swap();

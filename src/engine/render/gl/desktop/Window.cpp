@@ -52,6 +52,18 @@ void releaseCheckedVideo() {
     g_checkHoldsVideo = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// SDL's video opens the display's input method, and X's own input method (as Wayland's keyboard)
+// then parses the locale's compose table: half a megabyte for the UTF-8 locales, a twentieth of
+// a launch. The game takes no typed text, so the table is an empty one while the video starts;
+// a table the user named is read as before, and the process keeps no setting of its own.
+int startVideo(Uint32 subsystems) {
+    const bool emptyComposeTable = std::getenv("XCOMPOSEFILE") == nullptr;
+    if (emptyComposeTable) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const int result = SDL_InitSubSystem(subsystems);
+    if (emptyComposeTable) unsetenv("XCOMPOSEFILE");
+    return result;
+}
 }  // namespace
 
 bool Window::displayAvailable() {
@@ -60,7 +72,7 @@ bool Window::displayAvailable() {
     skipUnreachableWayland();
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
-    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    } else if (startVideo(SDL_INIT_VIDEO) != 0) {
         cached = 0;
     } else {
         cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
@@ -87,7 +99,7 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     // to the real drivers, fails), so with a display named, try a few times before giving up.
     for (int attempt = 0;; ++attempt) {
         std::string why;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             why = std::string("cannot start SDL video: ") + SDL_GetError();
         } else if (realDriver(SDL_GetCurrentVideoDriver())) {
             break;
