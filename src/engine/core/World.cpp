@@ -193,7 +193,13 @@ void World::step(float dt) {
             if (systems_[p]) systems_[p]->step(*this, time_.deltaTime);
     }
     runDestroys();
-    if (!pendingScene_.empty()) switchScene();
+    if (!pendingScene_.empty()) {
+        switchScene();
+        // The new scene is drawn below before the next frame's start pass: started now, its
+        // first picture is the one its Start sets up (the menu's title badge was a white square
+        // with an empty plate for that frame).
+        runPendingStarts();
+    }
     inFrame_ = false;
     if (renderer_) renderer_->render(*this);
 }

@@ -42,16 +42,24 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     w.installSystem(FramePhase::Particles, std::make_unique<PhaseProbe>(&log, "particles"));
     Renderer r(&log);
     w.setRenderer(&r);
-    w.registerScene("next", [&](World&) { log.push_back("scene"); });
+    w.registerScene("next", [&](World& world) {
+        log.push_back("scene");
+        world.CreateGameObject("built")->AddComponent<UpdateProbe>(&log);
+    });
     GameObject* o = w.CreateGameObject("o");
     o->AddComponent<UpdateProbe>(&log);
     w.Destroy(o);
     w.LoadScene("next");
     w.step(0.1f);
     // Destroyed objects get no update; the destroy pass runs after the modules, then the scene
-    // switch, then rendering.
+    // switch and the new scene's starts, then rendering: a scene is never drawn unstarted.
     EXPECT_EQ(log, (std::vector<std::string>{"triggers", "routines", "delayed", "tweens", "particles", "destroy",
-                                             "scene", "render"}));
+                                             "scene", "start", "render"}));
+    log.clear();
+    w.step(0.1f);
+    // Started once, it updates from the next frame as any component does.
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "triggers", "routines", "delayed", "tweens", "particles",
+                                             "render"}));
 }
 
 TEST(Frame, UpdatesRunInCreationOrder) {
