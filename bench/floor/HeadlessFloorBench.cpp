@@ -4,15 +4,19 @@
 // Budgets: at least 2,000 in the benchmark's process, 3,500 for the whole gongde process.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +29,8 @@
 #include "game/foundation/PassData.h"
 #include "game/scenes/GameScene.h"
 #include "support/BenchPaths.h"
+
+extern char** environ;
 
 namespace {
 
@@ -113,46 +119,85 @@ void BM_HeadlessFloor(benchmark::State& state) {
     state.SetLabel(result + ", " + std::to_string(frames / state.iterations()) + " frames");
 }
 // A whole process, as a player of the command line starts it: `gongde --headless --autoplay
-// --floor N --seed S`, from exec to exit, the content made in code included.
+// --floor N --seed S`, from exec to exit, the content made in code included. The game is
+// started directly, without a shell between (a shell's start is about a millisecond of CPU, a
+// fiftieth of a floor-1 run), and its CPU time is its own, from wait4.
+struct ProcessRun {
+    std::string error;
+    std::string output;  // what the game wrote on its standard output
+    double cpuSeconds = 0;  // user and system of the game's process
+};
+
+ProcessRun runGame(std::vector<std::string> args) {
+    ProcessRun run;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        run.error = "cannot make a pipe";
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        run.error = "cannot start " + args[0];
+        return run;
+    }
+    char chunk[512];
+    ssize_t n;
+    while ((n = read(fds[0], chunk, sizeof chunk)) > 0) run.output.append(chunk, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        run.error = "gongde failed";
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return run;
+}
+
 void BM_HeadlessFloorProcess(benchmark::State& state) {
     const int floor = int(state.range(0));
     const std::string save = (benchScratchDir("headless-floor") / "process.sqlite").string();
-    const std::string command = std::string(GONGDE_BINARY_DIR) + "/gongde --headless --quiet --autoplay --floor " +
-                                std::to_string(floor) + " --seed " + std::to_string(state.range(1)) + " --save '" +
-                                save + "' 2>/dev/null";
-    double gameSeconds = 0, wallSeconds = 0;
-    // The CPU time of the finished children (user and system): the wall clock of a shared
-    // machine also counts the waits for a core.
-    auto childrenCpu = [] {
-        rusage u{};
-        getrusage(RUSAGE_CHILDREN, &u);
-        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-    };
-    const double cpuBefore = childrenCpu();
+    const std::vector<std::string> args{std::string(GONGDE_BINARY_DIR) + "/gongde",
+                                        "--headless",
+                                        "--quiet",
+                                        "--autoplay",
+                                        "--floor",
+                                        std::to_string(floor),
+                                        "--seed",
+                                        std::to_string(state.range(1)),
+                                        "--save",
+                                        save};
+    // CPU time (user and system) rather than the wall clock: a shared machine's wall clock also
+    // counts the waits for a core.
+    double gameSeconds = 0, wallSeconds = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) {
-            state.SkipWithError("cannot start gongde");
-            return;
-        }
-        std::string text;
-        char chunk[512];
-        while (size_t n = fread(chunk, 1, sizeof chunk, out)) text.append(chunk, n);
-        const int status = pclose(out);
+        const ProcessRun run = runGame(args);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(wall);
         // The summary is the last line: {"floor":1,...,"gameSeconds":73.55,...}
-        const size_t at = text.rfind("\"gameSeconds\":");
-        if (status != 0 || at == std::string::npos) {
-            state.SkipWithError(("gongde gave no summary: " + text.substr(0, 200)).c_str());
+        const size_t at = run.output.rfind("\"gameSeconds\":");
+        if (!run.error.empty() || at == std::string::npos) {
+            const std::string why = run.error.empty() ? "gongde gave no summary" : run.error;
+            state.SkipWithError((why + ": " + run.output.substr(0, 200)).c_str());
             return;
         }
-        gameSeconds += std::strtod(text.c_str() + at + 14, nullptr);
+        gameSeconds += std::strtod(run.output.c_str() + at + 14, nullptr);
         wallSeconds += wall;
+        cpu += run.cpuSeconds;
     }
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
-    state.counters["game_s_per_cpu_s"] = gameSeconds / (childrenCpu() - cpuBefore);
+    state.counters["game_s_per_cpu_s"] = gameSeconds / cpu;
     state.counters["game_s"] = gameSeconds / double(state.iterations());
 }
 BENCHMARK(BM_HeadlessFloorProcess)

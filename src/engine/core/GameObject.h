@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -52,7 +53,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+            if (auto* t = as<T>(c.get()); t && !c->destroyRequested_) return t;
         return nullptr;
     }
 
@@ -60,8 +61,19 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+            if (auto* t = as<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
         return out;
+    }
+
+    // b as a T, or nullptr. A class that no other derives from (final) is known by its exact
+    // type, a fraction of the cost of dynamic_cast's walk of the class tree on every component
+    // that is not one: the look-ups made every frame are of such classes.
+    template <class T>
+    static T* as(Behaviour* b) {
+        if constexpr (std::is_final_v<T>)
+            return b && typeid(*b) == typeid(T) ? static_cast<T*>(b) : nullptr;
+        else
+            return dynamic_cast<T*>(b);
     }
 
     // Depth first, this object first; inactive objects only when asked.

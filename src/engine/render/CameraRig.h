@@ -15,7 +15,8 @@ class GameObject;
 // Order: the rig moves in its own Update, in creation order. Create the rig after the objects
 // it follows, or it sees their placement one frame late (with damping this cannot be seen).
 // Tweens run after updates, so a target moved by a tween is followed from the next frame.
-class CameraRig : public Behaviour {
+// Final, as the listener looks it up each frame (GetComponent knows a final class by its type).
+class CameraRig final : public Behaviour {
 public:
     enum class Binding {
         World,         // offset in world axes

@@ -9,7 +9,8 @@ namespace eng {
 // Feels the impulses of ImpulseSources and sums them into a displacement. On an object with
 // a CameraRig the rig adds offset() to the placement it computes; alone, the listener moves
 // its own object by the change in its offset each update.
-class ImpulseListener : public Behaviour {
+// Final, as the rig looks it up each frame (GetComponent knows a final class by its type).
+class ImpulseListener final : public Behaviour {
 public:
     float gain = 1.0f;
 

@@ -15,7 +15,8 @@ class Collider;
 // One block on the lane: a spinning rock with its remaining health over it, a label naming the
 // prop it carries and the prop's model inside. It comes down the lane; bullets wear it down;
 // at zero it breaks and pays out its prop and orbs. Touching the player kills the player.
-class Prop : public eng::Behaviour {
+// Final: the bot looks every block up each frame, and GetComponent knows a final class by its type.
+class Prop final : public eng::Behaviour {
 public:
     int health = 30;
     // The block moves moveSpeed * 0.1 units per second along z.

@@ -1,5 +1,7 @@
 #include "game/battle_ui/PanelKit.h"
 
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/content/PictureCache.h"
 
 namespace PanelKit {
 
@@ -66,11 +69,19 @@ eng::Button* button(eng::World& w, const std::string& name, eng::GameObject* par
     return b;
 }
 
+std::string colourKey(eng::Color c) {
+    char key[96];
+    std::snprintf(key, sizeof key, "%.9g %.9g %.9g %.9g", c.r, c.g, c.b, c.a);
+    return key;
+}
+
 std::shared_ptr<eng::Texture> roundedTexture(eng::Color fill, eng::Color edge) {
-    auto t = eng::Texture::create(64, 64);
-    t->fillRoundedRect(0, 0, 64, 64, 20, edge);
-    t->fillRoundedRect(4, 4, 56, 56, 17, fill);
-    return t;
+    return PictureCache::get("rounded " + colourKey(fill) + " / " + colourKey(edge), false, [fill, edge] {
+        auto t = eng::Texture::create(64, 64);
+        t->fillRoundedRect(0, 0, 64, 64, 20, edge);
+        t->fillRoundedRect(4, 4, 56, 56, 17, fill);
+        return t;
+    });
 }
 
 }  // namespace PanelKit

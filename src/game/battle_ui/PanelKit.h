@@ -30,8 +30,12 @@ eng::Text* text(eng::World& w, const std::string& name, eng::GameObject* parent,
 eng::Button* button(eng::World& w, const std::string& name, eng::GameObject* parent, eng::Vec2 position,
                     eng::Vec2 size, const std::string& caption, eng::Color fill, int fontSize = 48);
 
-// A rounded rectangle filled with one colour, for sliced panels and buttons.
+// A rounded rectangle filled with one colour, for sliced panels and buttons: one picture for
+// every panel that asks for the same colours, painted where nothing draws only when looked at
+// (PictureCache).
 std::shared_ptr<eng::Texture> roundedTexture(eng::Color fill, eng::Color edge);
+// Text naming a colour exactly, for the keys of kept pictures.
+std::string colourKey(eng::Color c);
 eng::Color hex(const char* rgb);
 eng::Color withAlpha(eng::Color c, float alpha);
 

@@ -771,12 +771,12 @@ std::shared_ptr<const RigModel> MonsterModels::rig(int k) {
 
 Prefab MonsterModels::monster(int k) {
     k = std::clamp(k, 0, kCount - 1);
-    std::shared_ptr<const RigModel> body = rig(k);
     auto material = ModelKit::lit(P::hex("FFF1D6"), 2.6f);
     const float scale = bossScale(k);
     return [=](World& w, GameObject* parent) {
         GameObject* root = ModelKit::node(w, "EnemyModel", parent, Vec3(0), Vec3(0), Vec3(scale));
-        auto pose = std::make_shared<RigPose>(body);
+        // The body is built with the first copy into a world that is drawn.
+        auto pose = std::make_shared<RigPose>(w.drawn() ? rig(k) : RigPose::unshown());
         GameObject* part = w.CreateGameObject("enemy" + std::to_string(k), root);
         part->AddComponent<eng::SkinnedMeshRenderer>(pose->mesh, material);
         CreatureMotion::attach(root, pose, 0.9f + 0.05f * float(k % 4));
@@ -786,6 +786,9 @@ Prefab MonsterModels::monster(int k) {
 
 std::vector<Prefab> MonsterModels::enemyModelList() {
     std::vector<Prefab> list;
-    for (int k = 0; k < kCount; ++k) list.push_back(monster(k));
+    for (int k = 0; k < kCount; ++k) {
+        rig(k);  // built now, at the load, so that no copy in play waits for it
+        list.push_back(monster(k));
+    }
     return list;
 }

@@ -25,8 +25,9 @@ public:
     // The scale the prefab gives its root: about seven units tall, a boss.
     static float bossScale(int k);
 
+    // Its copies into a world never drawn have a body without vertices (RigPose::unshown()).
     static eng::Prefab monster(int k);
-    // All of them, for the spawner's enemyModelList.
+    // All of them, for the spawner's enemyModelList, their bodies built now.
     static std::vector<eng::Prefab> enemyModelList();
     // The rigged body of monster k (shared by its copies).
     static std::shared_ptr<const RigModel> rig(int k);

@@ -79,7 +79,10 @@ Mesh smallSword(float length, Color steel, Color guard, Color grip) {
     return b.mesh();
 }
 
+// Built once per process and shared by every copy.
 std::shared_ptr<const RigModel> heroRig(int t) {
+    static std::array<std::shared_ptr<const RigModel>, PlayerModels::kCount> kept;
+    if (kept[size_t(t)]) return kept[size_t(t)];
     const HeroLook& look = kLooks[size_t(t)];
     const Color robe = P::hex(look.robe), inner = P::hex(look.inner), trim = P::hex(look.trim), sash = P::hex(look.sash);
     const Color hair = P::hex(look.hair), skin = P::skin(), boot = P::hex("3A2A22"), gold = P::gold();
@@ -186,6 +189,7 @@ std::shared_ptr<const RigModel> heroRig(int t) {
     }
     std::shared_ptr<RigModel> model = rig.build(1.0f);
     MeshKit::mottle(model->rest, Color(0, 0, 0, 1), 0.08f, 31 + t);
+    kept[size_t(t)] = model;
     return model;
 }
 
@@ -193,7 +197,6 @@ std::shared_ptr<const RigModel> heroRig(int t) {
 
 Prefab PlayerModels::hero(int t) {
     t = std::clamp(t, 0, kCount - 1);
-    std::shared_ptr<const RigModel> body = heroRig(t);
     const Color accent = P::title(t);
     auto material = ModelKit::lit(accent, t >= 4 ? 1.8f : 2.4f);
     const HeroLook& look = kLooks[size_t(t)];
@@ -214,7 +217,8 @@ Prefab PlayerModels::hero(int t) {
 
     return [=](World& w, GameObject* parent) {
         GameObject* root = w.CreateGameObject("playerModel", parent);
-        auto pose = std::make_shared<RigPose>(body);
+        // The body is built with the first copy into a world that is drawn.
+        auto pose = std::make_shared<RigPose>(w.drawn() ? heroRig(t) : RigPose::unshown());
         GameObject* bodyObj = w.CreateGameObject("body", root);
         bodyObj->AddComponent<eng::SkinnedMeshRenderer>(pose->mesh, material);
         std::vector<HeroMotion::Flapper> flappers;
@@ -284,6 +288,9 @@ Prefab PlayerModels::hero(int t) {
 
 std::vector<Prefab> PlayerModels::playerList() {
     std::vector<Prefab> list;
-    for (int t = 0; t < kCount; ++t) list.push_back(hero(t));
+    for (int t = 0; t < kCount; ++t) {
+        heroRig(t);  // built now, at the load, so that no copy in play waits for it
+        list.push_back(hero(t));
+    }
     return list;
 }

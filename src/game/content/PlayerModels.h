@@ -14,7 +14,8 @@
 class PlayerModels {
 public:
     static constexpr int kCount = 8;
+    // Its copies into a world never drawn have a body without vertices (RigPose::unshown()).
     static eng::Prefab hero(int title);
-    // All eight, for the battle controller's playerList.
+    // All eight, for the battle controller's playerList, their bodies built now.
     static std::vector<eng::Prefab> playerList();
 };

@@ -9,6 +9,11 @@ RigPose::RigPose(std::shared_ptr<const RigModel> model) : model_(std::move(model
     apply();
 }
 
+const std::shared_ptr<const RigModel>& RigPose::unshown() {
+    static const std::shared_ptr<const RigModel> none = std::make_shared<RigModel>();
+    return none;
+}
+
 void RigPose::reset() { local.assign(model_->parts.size(), PartPose{}); }
 
 void RigPose::apply() {

@@ -11,6 +11,11 @@ class RigPose {
 public:
     explicit RigPose(std::shared_ptr<const RigModel> model);
 
+    // The model behind the copies that a world never drawn makes: no parts and no vertices.
+    // Nothing would ever show a body there, and nothing of the game's rules reads one (the
+    // colliders are sized by the content, not from vertices), so its model is not built.
+    static const std::shared_ptr<const RigModel>& unshown();
+
     const RigModel& model() const { return *model_; }
     // Handed to the MeshRenderer: the model in its current pose, in the model's units.
     std::shared_ptr<eng::Mesh> mesh;

@@ -39,9 +39,11 @@
 #include "game/battle/bullet.h"
 #include "game/battle_ui/BattlePanels.h"
 #include "game/battle_ui/BlockLabelFade.h"
+#include "game/battle_ui/PanelKit.h"
 #include "game/battle_ui/UIBlood.h"
 #include "game/battle_ui/UIGame.h"
 #include "game/content/ContentCatalog.h"
+#include "game/content/PictureCache.h"
 #include "game/content/sound/GameSounds.h"
 #include "game/foundation/AudioManager.h"
 #include "game/foundation/GameConst.h"
@@ -199,32 +201,44 @@ std::vector<Color> labelColours(std::vector<Color> levels) {
 }
 
 // ---------------------------------------------------------------- textures for the HUD
+// Kept (PictureCache): a window paints them at the load, a headless run never.
 
 std::shared_ptr<Texture> roundTexture(int size, Color fill, Color ring) {
-    auto t = Texture::create(size, size);
-    const float r = float(size) * 0.5f;
-    t->fillCircle(r, r, r - 1, ring);
-    t->fillCircle(r, r, r * 0.82f, fill);
-    return t;
+    const std::string key = "hud round " + std::to_string(size) + " " + PanelKit::colourKey(fill) + " / " +
+                            PanelKit::colourKey(ring);
+    return PictureCache::get(key, false, [size, fill, ring] {
+        auto t = Texture::create(size, size);
+        const float r = float(size) * 0.5f;
+        t->fillCircle(r, r, r - 1, ring);
+        t->fillCircle(r, r, r * 0.82f, fill);
+        return t;
+    });
 }
 
 std::shared_ptr<Texture> panelTexture(Color fill) {
-    auto t = Texture::create(64, 64);
-    t->fillRoundedRect(0, 0, 64, 64, 14, fill);
-    return t;
+    return PictureCache::get("hud panel " + PanelKit::colourKey(fill), false, [fill] {
+        auto t = Texture::create(64, 64);
+        t->fillRoundedRect(0, 0, 64, 64, 14, fill);
+        return t;
+    });
 }
 
 std::shared_ptr<Texture> glowTexture(Color c) {
-    auto t = Texture::create(128, 128);
-    t->radialGradient(64, 64, 64, c, withAlpha(c, 0));
-    return t;
+    return PictureCache::get("hud glow " + PanelKit::colourKey(c), false, [c] {
+        auto t = Texture::create(128, 128);
+        t->radialGradient(64, 64, 64, c, withAlpha(c, 0));
+        return t;
+    });
 }
 
 std::shared_ptr<Texture> bannerPicture(Color band, Color edge) {
-    auto t = Texture::create(256, 64);
-    t->fillRoundedRect(0, 8, 256, 48, 18, edge);
-    t->fillRoundedRect(6, 14, 244, 36, 14, band);
-    return t;
+    return PictureCache::get("hud banner " + PanelKit::colourKey(band) + " / " + PanelKit::colourKey(edge), false,
+                             [band, edge] {
+                                 auto t = Texture::create(256, 64);
+                                 t->fillRoundedRect(0, 8, 256, 48, 18, edge);
+                                 t->fillRoundedRect(6, 14, 244, 36, 14, band);
+                                 return t;
+                             });
 }
 
 // ---------------------------------------------------------------- HUD widgets

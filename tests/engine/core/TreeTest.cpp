@@ -14,6 +14,12 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 }
 struct Marker : Behaviour {};
 struct OtherMarker : Behaviour {};
+// Classes no other derives from, which GetComponent knows by their exact type, beside a class
+// with a subclass, which it finds by what they derive from.
+struct Sealed final : Behaviour {};
+struct OtherSealed final : Behaviour {};
+struct Base : Behaviour {};
+struct Derived final : Base {};
 }  // namespace
 
 TEST(Tree, WorldTransformsComposeParentTranslationRotationAndScale) {
@@ -176,4 +182,41 @@ TEST(Scenes, DontDestroyOnLoadMovesAChildToTheTop) {
     c->DontDestroyOnLoad();
     EXPECT_EQ(c->transform().parent(), nullptr);
     EXPECT_TRUE(c->survivesSceneLoad());
+}
+
+TEST(Find, AFinalClassIsFoundByItsExactTypeAndOthersByWhatTheyDeriveFrom) {
+    World w;
+    GameObject* o = w.CreateGameObject("o");
+    // In order on the object: a Sealed about to go, a Derived, an OtherSealed, a live Sealed.
+    auto* gone = o->AddComponent<Sealed>();
+    auto* derived = o->AddComponent<Derived>();
+    auto* other = o->AddComponent<OtherSealed>();
+    auto* sealed = o->AddComponent<Sealed>();
+    w.Destroy(gone);
+    struct Case {
+        const char* what;
+        Behaviour* found;
+        Behaviour* expected;
+        size_t count;
+        size_t expectedCount;
+    };
+    for (const Case& c : {
+             Case{"the live Sealed, past the one going", o->GetComponent<Sealed>(), sealed,
+                  o->GetComponents<Sealed>().size(), 1},
+             Case{"the OtherSealed, not a Sealed before it", o->GetComponent<OtherSealed>(), other,
+                  o->GetComponents<OtherSealed>().size(), 1},
+             Case{"the Derived as itself", o->GetComponent<Derived>(), derived, o->GetComponents<Derived>().size(), 1},
+             Case{"the Derived as its Base", o->GetComponent<Base>(), derived, o->GetComponents<Base>().size(), 1},
+             Case{"no Marker", o->GetComponent<Marker>(), nullptr, o->GetComponents<Marker>().size(), 0},
+         }) {
+        EXPECT_EQ(c.found, c.expected) << c.what;
+        EXPECT_EQ(c.count, c.expectedCount) << c.what;
+    }
+    // An object without a Sealed among several other components.
+    GameObject* p = w.CreateGameObject("p", o);
+    p->AddComponent<Derived>();
+    p->AddComponent<OtherSealed>();
+    EXPECT_EQ(p->GetComponent<Sealed>(), nullptr);
+    EXPECT_EQ(p->GetComponentInParent<Sealed>(), sealed);
+    EXPECT_EQ(o->GetComponentInChildren<OtherSealed>(), other);
 }

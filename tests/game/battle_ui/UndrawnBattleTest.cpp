@@ -1,7 +1,7 @@
 // A battle in a world that is never drawn (a headless run) plays the same game as one that is:
 // the bot's summary, and at every second the game's numbers, every block, bullet and orb where
-// it is, and every text, are the same; only the particles, labels' places and turned glows are
-// left out.
+// it is, every text and every monster's and hero's body, are the same; only the particles,
+// labels' places, turned glows and the bodies' vertices are left out.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/TextResources.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
@@ -38,6 +39,15 @@ constexpr float kStep = 1.0f / 60.0f;
 // What the game's rules hold at a moment, as text: the controller's numbers, where every
 // collider (blocks, the boss, bullets, the character) and every orb is, the blocks' health, and
 // every text on screen or on a block.
+// The renderer of a monster's or the hero's rigged body ("EnemyModel" over "enemy" + k,
+// "playerModel" over "body"), or nullptr.
+const eng::MeshRenderer* rigBody(const eng::GameObject& o) {
+    const eng::GameObject* parent = o.transform().parent();
+    if (!parent) return nullptr;
+    const bool body = parent->name() == "EnemyModel" || (parent->name() == "playerModel" && o.name() == "body");
+    return body ? o.GetComponent<eng::MeshRenderer>() : nullptr;
+}
+
 std::string gameState(const eng::World& w) {
     std::ostringstream s;
     s.precision(9);
@@ -57,6 +67,7 @@ std::string gameState(const eng::World& w) {
         }
         if (const auto* text = o->GetComponent<eng::Text>()) s << o->name() << " reads " << text->text() << "\n";
         if (const auto* label = o->GetComponent<eng::TextMesh>()) s << o->name() << " shows " << label->text << "\n";
+        if (rigBody(*o)) s << o->name() << " has a body\n";
     }
     return s.str();
 }
@@ -65,6 +76,8 @@ struct Played {
     std::vector<std::string> states;  // one a second of game time
     std::string summary;
     int mostParticles = 0;  // the most live particles seen at a second
+    int bodies = 0;         // rigged bodies seen, at the seconds
+    int bodyVertices = 0;   // their vertices
 };
 
 Played play(bool drawn, int floor, std::uint64_t seed, const std::string& savePath) {
@@ -90,6 +103,11 @@ Played play(bool drawn, int floor, std::uint64_t seed, const std::string& savePa
                 int particles = 0;
                 for (const auto* ps : world.FindObjectsOfType<eng::ParticleSystem>()) particles += ps->particleCount();
                 out.mostParticles = std::max(out.mostParticles, particles);
+                for (const auto& o : world.allObjects())
+                    if (const eng::MeshRenderer* body = o->isDestroyed() ? nullptr : rigBody(*o)) {
+                        ++out.bodies;
+                        out.bodyVertices += body->mesh ? body->mesh->vertexCount() : 0;
+                    }
             }
         }
         out.summary = bot->report.toJson();
@@ -117,6 +135,11 @@ TEST(UndrawnBattle, PlaysTheSameGameAsADrawnOneLeavingOutOnlyTheLook) {
         const Played undrawn = play(false, floor, c.seed, save);
         EXPECT_GT(drawn.mostParticles, 100) << "floor " << floor << ": a drawn battle shows particles";
         EXPECT_EQ(undrawn.mostParticles, 0) << "floor " << floor;
+        // The hero stands from the start and a monster rides on some blocks and is every boss.
+        EXPECT_GT(drawn.bodies, int(drawn.states.size())) << "floor " << floor;
+        EXPECT_GT(drawn.bodyVertices, 1000 * drawn.bodies) << "floor " << floor << ": a drawn body is a model";
+        EXPECT_EQ(undrawn.bodies, drawn.bodies) << "floor " << floor;
+        EXPECT_EQ(undrawn.bodyVertices, 0) << "floor " << floor << ": nothing shows an undrawn body";
         EXPECT_NE(drawn.summary.find("\"result\":\"" + std::string(c.result) + "\""), std::string::npos)
             << drawn.summary;
         EXPECT_EQ(undrawn.summary, drawn.summary) << "floor " << floor;
