@@ -107,6 +107,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+    // Changes whenever a component is added, its destruction is asked for or it is removed, so
+    // that a component keeping what GetComponent found knows when to ask again.
+    unsigned componentsChanged() const { return componentsChanged_; }
 
     // Child by name or "a/b" path, inactive children included.
     GameObject* Find(std::string_view path) const { return transform_.Find(path); }
@@ -139,6 +142,7 @@ private:
     bool activeInHierarchy_ = true;  // activeSelf_ here and in every ancestor
     bool destroyRequested_ = false;
     bool survives_ = false;
+    unsigned componentsChanged_ = 0;
     std::vector<std::unique_ptr<Behaviour>> components_;
 };
 

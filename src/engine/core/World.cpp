@@ -62,6 +62,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Behaviour* component) {
     if (!component || component->destroyRequested_) return;
     component->destroyRequested_ = true;
+    if (component->owner_) ++component->owner_->componentsChanged_;
     componentDestroyQueue_.push_back(component);
 }
 
@@ -337,6 +338,7 @@ void World::runDestroys() {
 
 void World::destroyComponentNow(Behaviour* b) {
     b->destroyRequested_ = true;
+    ++b->owner_->componentsChanged_;
     if (b->enabledCalled_) {
         b->enabledCalled_ = false;
         b->OnDisable();

@@ -66,15 +66,23 @@ const Mat4& Camera::viewProjection(float aspect, const Vec3& eye, const Quat& tu
     return s.viewProjection;
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screen) const {
+Camera::ScreenProjection Camera::screenProjection(Vec2 screen) const {
     const Transform& t = transform();
     const Vec3 eye = t.position();
     const Quat turn = t.rotation();
-    const Vec4 clip = viewProjection(screen.x / screen.y, eye, turn) * Vec4(world, 1.0f);
-    const float depthAlong = glm::dot(world - eye, turn * Vec3(0, 0, 1));
+    return {viewProjection(screen.x / screen.y, eye, turn), eye, turn * Vec3(0, 0, 1), screen};
+}
+
+Vec3 Camera::ScreenProjection::toScreen(const Vec3& world) const {
+    const Vec4 clip = viewProjection * Vec4(world, 1.0f);
+    const float depthAlong = glm::dot(world - eye, forward);
     const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     const Vec2 ndc(clip.x / w, clip.y / w);
     return {(ndc.x + 1) * 0.5f * screen.x, (1 - ndc.y) * 0.5f * screen.y, depthAlong};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screen) const {
+    return screenProjection(screen).toScreen(world);
 }
 
 void Camera::ScreenPointToRay(Vec2 s, Vec2 screen, Vec3& origin, Vec3& direction) const {

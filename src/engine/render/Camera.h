@@ -33,6 +33,16 @@ public:
     // Screen pixels of a world point, origin top-left, y down; z is the distance in front
     // of the camera (negative: behind it).
     Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
+    // The same for many points while the camera stands still: its placement and matrices are
+    // looked up once (labels project several points each, every frame).
+    struct ScreenProjection {
+        Mat4 viewProjection{1.0f};
+        Vec3 eye{0, 0, 0};
+        Vec3 forward{0, 0, 1};
+        Vec2 screen{1, 1};
+        Vec3 toScreen(const Vec3& world) const;
+    };
+    ScreenProjection screenProjection(Vec2 screenSize) const;
     // The world ray under a screen pixel: origin on the near plane, unit direction.
     void ScreenPointToRay(Vec2 screen, Vec2 screenSize, Vec3& origin, Vec3& direction) const;
 

@@ -34,6 +34,9 @@ public:
     using Value = std::variant<float, Color, std::shared_ptr<Texture>>;
 
     explicit Material(ShaderKind kind = ShaderKind::Lit, Color color = Color::white());
+    // A copy finds its own "_Color" (see color_).
+    Material(const Material& other);
+    Material& operator=(const Material& other);
     static std::shared_ptr<Material> create(ShaderKind kind = ShaderKind::Lit, Color color = Color::white());
 
     ShaderKind shader = ShaderKind::Lit;
@@ -49,9 +52,10 @@ public:
     bool HasProperty(const std::string& property) const;
     void RemoveProperty(const std::string& property);
 
-    // "_Color" and "_MainTex".
-    Color color() const { return GetColor("_Color"); }
-    void setColor(const Color& c) { SetColor("_Color", c); }
+    // "_Color" and "_MainTex". The tint is read and written every frame by what fades or
+    // flashes, so it is reached through color_ without a search by name.
+    Color color() const;
+    void setColor(const Color& c);
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void setMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
 
@@ -61,7 +65,15 @@ public:
     const std::map<std::string, Value>& properties() const { return properties_; }
 
 private:
+    // The value stored under name, made when missing (noting where "_Color" lives).
+    Value& slot(const std::string& name);
+    // Points color_ at this material's own "_Color" entry.
+    void findColor();
+
     std::map<std::string, Value> properties_;
+    // properties_'s "_Color" entry while there is one, else nullptr: a map's entries stay where
+    // they are until erased, so only RemoveProperty and a copy have to set it again.
+    Value* color_ = nullptr;
 };
 
 }  // namespace eng

@@ -28,9 +28,8 @@ float BlockLabelFade::passedVisibility(float behind) const {
     return std::clamp(-behind / passedFade, 0.0f, 1.0f);
 }
 
-float BlockLabelFade::widthOf(Label& label) {
+float BlockLabelFade::widthOf(Label& label, float scale) {
     const eng::TextMesh& text = *label.text;
-    const float scale = std::abs(text.transform().lossyScale().x);
     if (label.measured != text.text || label.width <= 0) {
         label.measured = text.text;
         label.width = scale > 0 ? text.drawnSize().x / scale : 0;
@@ -38,14 +37,15 @@ float BlockLabelFade::widthOf(Label& label) {
     return label.width * scale;
 }
 
-void BlockLabelFade::keepInside(eng::TextMesh& text, float width, const eng::Camera& camera, eng::Vec2 screen) const {
+void BlockLabelFade::keepInside(eng::TextMesh& text, float width, const eng::Camera& camera,
+                                const eng::Camera::ScreenProjection& view) const {
     if (width <= 0) return;
     eng::Transform& t = text.transform();
     const eng::Vec3 right = camera.transform().right();
-    const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
+    const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(view.screen);
     const eng::Vec3 centre = t.position() + right * (width * (0.5f - text.anchorPivot().x));
-    const eng::Vec3 a = camera.WorldToScreenPoint(centre - right * (0.5f * width), screen);
-    const eng::Vec3 b = camera.WorldToScreenPoint(centre + right * (0.5f * width), screen);
+    const eng::Vec3 a = view.toScreen(centre - right * (0.5f * width));
+    const eng::Vec3 b = view.toScreen(centre + right * (0.5f * width));
     if (a.z <= 0 || b.z <= 0) return;
     const float left = layout.toDesign(eng::Vec2(a.x, a.y)).x, rightEdge = layout.toDesign(eng::Vec2(b.x, b.y)).x;
     const float perUnit = (rightEdge - left) / width;  // design pixels per world unit at the label
@@ -69,13 +69,17 @@ void BlockLabelFade::Update() {
         player ? passedVisibility(player->transform().position().z - transform().position().z) : 1.0f;
     const eng::Vec2 screen = world().input().screenSize();
     const eng::CanvasLayout layout = eng::CanvasLayout::forScreen(screen);
+    // Nothing here moves the camera: one look at it serves every label.
+    const eng::Camera::ScreenProjection view = camera->screenProjection(screen);
     for (Label& label : labels_) {
         eng::TextMesh* text = label.text;
         eng::Transform& t = text->transform();
         t.setLocalPosition(label.place);
-        keepInside(*text, widthOf(label), *camera, screen);
-        const float halfLine = 0.5f * text->lineHeight() * t.lossyScale().y;
-        const eng::Vec3 top = camera->WorldToScreenPoint(t.position() + eng::Vec3(0, halfLine, 0), screen);
+        // Sliding the label moves it and leaves its scale as it is.
+        const eng::Vec3 scale = t.lossyScale();
+        keepInside(*text, widthOf(label, std::abs(scale.x)), *camera, view);
+        const float halfLine = 0.5f * text->lineHeight() * scale.y;
+        const eng::Vec3 top = view.toScreen(t.position() + eng::Vec3(0, halfLine, 0));
         // Behind the camera a label is nowhere on screen.
         const float keep = top.z > 0 ? visibility(layout.toDesign(eng::Vec2(top.x, top.y)).y) : 0.0f;
         text->color.a = label.alpha * keep * passed;

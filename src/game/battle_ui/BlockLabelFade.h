@@ -4,9 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
-class Camera;
 class TextMesh;
 }  // namespace eng
 
@@ -51,9 +51,10 @@ private:
         std::string measured;
         float width = 0;
     };
-    // The label's drawn width in world units now.
-    static float widthOf(Label& label);
+    // The label's drawn width in world units now, at its world scale `scale`.
+    static float widthOf(Label& label, float scale);
     // Slides the label along the camera's right to keep `width` inside the picture.
-    void keepInside(eng::TextMesh& text, float width, const eng::Camera& camera, eng::Vec2 screen) const;
+    void keepInside(eng::TextMesh& text, float width, const eng::Camera& camera,
+                    const eng::Camera::ScreenProjection& view) const;
     std::vector<Label> labels_;
 };

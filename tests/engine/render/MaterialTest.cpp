@@ -57,6 +57,49 @@ TEST(Material, CloneCopiesParametersAndSharesTextures) {
     EXPECT_EQ(original->color(), Color(0, 1, 0));
 }
 
+// The tint is reached without a search by name; every way of setting, retyping, removing or
+// copying "_Color" must still read as the named parameter does.
+TEST(Material, TheTintReadsAsTheNamedColourWhateverChangedIt) {
+    Material m(ShaderKind::Unlit, Color(0.2f, 0.4f, 0.6f, 0.8f));
+    m.setColor(Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(m.GetColor("_Color"), Color(1, 0, 0, 0.5f)) << "setColor writes the named entry";
+    m.SetColor("_Color", Color(0, 1, 0, 1));
+    EXPECT_EQ(m.color(), Color(0, 1, 0, 1)) << "SetColor by name is what color() reads";
+
+    m.SetFloat("_Color", 2.0f);
+    EXPECT_EQ(m.color(), Color::white()) << "a tint of another type reads as white";
+    m.setColor(Color(0, 0, 1, 1));
+    EXPECT_EQ(m.GetColor("_Color"), Color(0, 0, 1, 1)) << "and setColor makes it a colour again";
+
+    m.RemoveProperty("_Color");
+    EXPECT_FALSE(m.HasProperty("_Color"));
+    EXPECT_EQ(m.color(), Color::white()) << "no tint reads as white";
+    m.setColor(Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_TRUE(m.HasProperty("_Color"));
+    EXPECT_EQ(m.color(), Color(0.5f, 0.5f, 0.5f, 1));
+    m.RemoveProperty("_Color");
+    m.SetColor("_Color", Color(0.25f, 0, 0, 1));
+    EXPECT_EQ(m.color(), Color(0.25f, 0, 0, 1)) << "a tint set again by name after its removal";
+
+    // Copies, made and assigned, tint themselves alone.
+    Material copy(m);
+    Material assigned(ShaderKind::Lit, Color(0, 0, 0, 1));
+    assigned = m;
+    copy.setColor(Color(0, 1, 1, 1));
+    assigned.setColor(Color(1, 1, 0, 1));
+    EXPECT_EQ(m.color(), Color(0.25f, 0, 0, 1));
+    EXPECT_EQ(copy.color(), Color(0, 1, 1, 1));
+    EXPECT_EQ(copy.GetColor("_Color"), Color(0, 1, 1, 1));
+    EXPECT_EQ(assigned.color(), Color(1, 1, 0, 1));
+    EXPECT_EQ(assigned.GetColor("_Color"), Color(1, 1, 0, 1));
+    Material bare(ShaderKind::Lit);
+    bare.RemoveProperty("_Color");
+    Material bareCopy(bare);
+    bareCopy.setColor(Color(0, 0.5f, 0, 1));
+    EXPECT_EQ(bareCopy.color(), Color(0, 0.5f, 0, 1));
+    EXPECT_FALSE(bare.HasProperty("_Color")) << "the copy of a material without a tint gets its own";
+}
+
 TEST(MeshRenderer, MaterialGivesTheRendererItsOwnCopyOnce) {
     World w;
     auto shared = Material::create(ShaderKind::Lit, Color(1, 1, 1));
