@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <tuple>
+#include <utility>
 
 #include "engine/core/Utf8.h"
 #include "engine/render/desktop/TtfCalls.h"
@@ -83,13 +85,28 @@ const Candidate kCandidates[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", false, nullptr},
 };
 
+struct SizedFont {
+    TTF_Font* font = nullptr;
+    int size = 0;            // 0: not opened yet
+    std::uint64_t used = 0;  // when last asked for
+};
+
+// A few sizes of each font stay open at once; the least recently used is set to a new size.
+constexpr size_t kSizesKept = 4;
+using KeptSizes = std::array<SizedFont, kSizesKept>;
+
 struct State {
     std::string root = "/";
     bool ready = false;
     bool startedTtf = false;
     std::vector<FontFile> chain;
     std::vector<std::string> paths;
-    std::map<std::tuple<size_t, int, int>, TTF_Font*> fonts;  // (chain index, size, outline)
+    // A few open fonts per (chain index, outline), each set to the size last asked of it:
+    // each open font holds its own copy of the face's tables and a glyph cache (about 0.3 MB
+    // for the CJK face), and the game asks for a score of sizes, most of them for a few texts
+    // each; the sizes in use stay open, so their glyphs stay cached.
+    std::map<std::pair<size_t, int>, KeptSizes> fonts;
+    std::uint64_t uses = 0;
     std::uint64_t generation = 0;
     const TtfCalls* ttf = nullptr;  // the font library, loaded by the first init
 };
@@ -101,17 +118,46 @@ State& S() {
 
 const TtfCalls& ttf() { return *S().ttf; }
 
-TTF_Font* font(size_t index, int size, int outline) {
+TTF_Font* openFont(size_t index, int size, int outline) {
     State& s = S();
-    size = std::clamp(size, 1, 512);
-    const auto key = std::make_tuple(index, size, outline);
-    auto it = s.fonts.find(key);
-    if (it != s.fonts.end()) return it->second;
     TTF_Font* f = s.chain[index].file->open(size, s.chain[index].face);
     if (f && outline > 0) ttf().SetFontOutline(f, outline);
     if (f) ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
-    s.fonts.emplace(key, f);
     return f;
+}
+
+// The font at this size. Setting the size again gives the same glyphs and metrics as a font
+// opened at it (SDL_ttf recomputes the metrics, the outline's included, and drops its glyph
+// cache), so a few open fonts serve every size.
+TTF_Font* font(size_t index, int size, int outline) {
+    State& s = S();
+    size = std::clamp(size, 1, 512);
+    KeptSizes& kept = s.fonts[{index, outline}];
+    SizedFont* slot = &kept[0];
+    for (SizedFont& k : kept) {
+        if (k.size == size) {  // nullptr too: it would not open at this size
+            k.used = ++s.uses;
+            return k.font;
+        }
+        if (k.used < slot->used) slot = &k;
+    }
+    if (slot->font && ttf().SetFontSize(slot->font, size) != 0) {
+        ttf().CloseFont(slot->font);
+        slot->font = nullptr;
+    }
+    if (!slot->font) slot->font = openFont(index, size, outline);
+    slot->size = size;
+    slot->used = ++s.uses;
+    return slot->font;
+}
+
+// An open font of a chain entry at whatever size it is: whether a glyph is there does not
+// depend on the size, so asking must not make a font drop its glyphs.
+TTF_Font* anySize(size_t index) {
+    if (const auto it = S().fonts.find({index, 0}); it != S().fonts.end())
+        for (const SizedFont& k : it->second)
+            if (k.font) return k.font;
+    return font(index, 16, 0);
 }
 
 // The face of a collection whose family name contains `family`; 0 when none does.
@@ -131,7 +177,7 @@ long pickFace(const MappedFile& file, const char* family) {
 size_t fontFor(char32_t cp) {
     State& s = S();
     for (size_t i = 0; i < s.chain.size(); ++i) {
-        TTF_Font* f = font(i, 16, 0);
+        TTF_Font* f = anySize(i);
         if (f && ttf().GlyphIsProvided32(f, Uint32(cp))) return i;
     }
     return 0;  // nobody has it: the first font's missing-glyph box
@@ -238,8 +284,9 @@ void TextRaster::setSearchRoot(std::string root) { S().root = root.empty() ? "/"
 
 void TextRaster::shutdown() {
     State& s = S();
-    for (auto& [key, f] : s.fonts)
-        if (f) ttf().CloseFont(f);
+    for (auto& [key, kept] : s.fonts)
+        for (SizedFont& k : kept)
+            if (k.font) ttf().CloseFont(k.font);
     s.fonts.clear();
     s.chain.clear();
     s.paths.clear();
@@ -258,7 +305,7 @@ const std::vector<std::string>& TextRaster::fontFiles() { return S().paths; }
 bool TextRaster::hasGlyph(char32_t cp) {
     State& s = S();
     for (size_t i = 0; i < s.chain.size(); ++i)
-        if (TTF_Font* f = font(i, 16, 0); f && ttf().GlyphIsProvided32(f, Uint32(cp))) return true;
+        if (TTF_Font* f = anySize(i); f && ttf().GlyphIsProvided32(f, Uint32(cp))) return true;
     return false;
 }
 

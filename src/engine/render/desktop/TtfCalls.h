@@ -11,7 +11,7 @@ class SharedLibrary;
 // when the rasteriser first starts (SharedLibrary): a run that never draws a letter (headless)
 // never loads the font library.
 #define GONGDE_TTF_CALLS(X)                                                                          \
-    X(Init) X(WasInit) X(Quit) X(OpenFontIndexRW) X(CloseFont) X(SetFontOutline) X(SetFontHinting)    \
+    X(Init) X(WasInit) X(Quit) X(OpenFontIndexRW) X(CloseFont) X(SetFontSize) X(SetFontOutline) X(SetFontHinting)    \
     X(FontFaceFamilyName) X(GlyphIsProvided32) X(SizeUTF8) X(FontLineSkip) X(FontAscent)            \
     X(RenderUTF8_Blended)
 
