@@ -176,11 +176,17 @@ struct LaneField {
 
 float travelTime(float x, float from, float steerSpeed) { return std::abs(x - from) / std::max(steerSpeed, 0.1f); }
 
+// One field kept per thread for both questions the bot asks, so its vectors are allocated once.
+LaneField& keptLaneField() {
+    static thread_local LaneField field;
+    return field;
+}
+
 }  // namespace
 
 float AutoPlayer::laneScore(const std::vector<Threat>& threats, const Firepower& fire, float x, float from,
                             float steerSpeed) {
-    static thread_local LaneField field;
+    LaneField& field = keptLaneField();
     const float travel = travelTime(x, from, steerSpeed);
     field.prepare(threats, fire, from, travel + 0.35f);
     return field.score(fire, x, from, travel);
@@ -197,7 +203,7 @@ float AutoPlayer::chooseLane(const std::vector<Threat>& threats, const Firepower
         reach = std::max(reach, travel[size_t(i)] + 0.35f);
     }
     // What each place's score reads of the blocks, once for all of them: laneScore's numbers.
-    static thread_local LaneField field;
+    LaneField& field = keptLaneField();
     field.prepare(threats, fire, from, reach);
     float best = from, bestScore = -1e9f;
     for (int i = 0; i <= kSteps; ++i) {
