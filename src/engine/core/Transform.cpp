@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 
@@ -24,32 +26,60 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_->transform().localToWorldMatrix() * localMatrix();
 }
 
+namespace {
+// Whether a local turn turns anything: a quaternion without an axis part is the identity. The
+// axis parts are != 0 exactly when a bit other than the sign is set (NaN included), so one
+// test of the three stands for three comparisons and their branches.
+bool turns(const Quat& q) {
+    return ((std::bit_cast<uint32_t>(q.x) | std::bit_cast<uint32_t>(q.y) | std::bit_cast<uint32_t>(q.z)) &
+            0x7fffffffu) != 0;
+}
+}  // namespace
+
 bool Transform::axisAlignedToWorld(Vec3& scale, Vec3& translation) const {
-    // A quaternion without an axis part turns nothing: its matrix is the identity.
-    if (localRotation_.x != 0 || localRotation_.y != 0 || localRotation_.z != 0) return false;
-    if (!parent_) {
+    // The transforms up to the root first, in a loop (trees here are two to four deep), then
+    // their products from the root down: each level the parent's matrix times its own with the
+    // zero terms left out, the same products and sums as the matrix. A tree deeper than the
+    // list goes on by recursion from the last transform listed.
+    if (turns(localRotation_)) return false;
+    if (!parent_) {  // a top-level object: nothing to list
         scale = localScale_;
         translation = localPosition_;
         return true;
     }
-    Vec3 parentScale, parentTranslation;
-    if (!parent_->transform().axisAlignedToWorld(parentScale, parentTranslation)) return false;
-    // The parent's matrix times this one with its zero terms left out: the same products and sums.
-    scale = parentScale * localScale_;
-    translation = parentScale * localPosition_ + parentTranslation;
+    constexpr int kListed = 8;
+    const Transform* chain[kListed];
+    chain[0] = this;
+    int n = 1;
+    const Transform* above = &parent_->transform();
+    for (; above && n < kListed; above = above->parent_ ? &above->parent_->transform() : nullptr) {
+        if (turns(above->localRotation_)) return false;
+        chain[n++] = above;
+    }
+    // Summed in locals and given once at the end: the outputs may be anywhere in memory, so
+    // summing in them would store and load them again at every level.
+    Vec3 s, t;
+    if (above) {
+        if (!above->axisAlignedToWorld(s, t)) return false;
+    } else {
+        --n;
+        s = chain[n]->localScale_;
+        t = chain[n]->localPosition_;
+    }
+    while (n-- > 0) {
+        t = s * chain[n]->localPosition_ + t;
+        s = s * chain[n]->localScale_;
+    }
+    scale = s;
+    translation = t;
     return true;
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transform().TransformPoint(localPosition_);
-}
+Vec3 Transform::positionUnderParent() const { return parent_->transform().TransformPoint(localPosition_); }
 
-Quat Transform::rotation() const {
-    if (!worldRotationValid_) {
-        worldRotation_ = parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
-        worldRotationValid_ = true;
-    }
+Quat Transform::rotationFromParents() const {
+    worldRotation_ = parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
+    worldRotationValid_ = true;
     return worldRotation_;
 }
 
@@ -58,13 +88,10 @@ void Transform::forgetWorldRotations() {
     for (GameObject* c : children_) c->transform().turnChanged();
 }
 
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return parent_->transform().lossyScale() * localScale_;
-}
+Vec3 Transform::lossyScaleUnderParent() const { return parent_->transform().lossyScale() * localScale_; }
 
-void Transform::setPosition(const Vec3& worldPosition) {
-    setLocalPosition(parent_ ? parent_->transform().InverseTransformPoint(worldPosition) : worldPosition);
+void Transform::setPositionUnderParent(const Vec3& worldPosition) {
+    setLocalPosition(parent_->transform().InverseTransformPoint(worldPosition));
 }
 
 void Transform::setRotation(const Quat& worldRotation) {

@@ -37,12 +37,20 @@ public:
         localMatrixValid_ = false;
     }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // These answer in place when they can (a top-level object, a kept turn): they are asked
+    // hundreds of times a frame, mostly of objects that need no walk up the tree.
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+    Quat rotation() const { return worldRotationValid_ ? worldRotation_ : rotationFromParents(); }
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     // The product of the scales up the tree (exact when no parent is rotated and scaled unevenly).
-    Vec3 lossyScale() const;
-    void setPosition(const Vec3& worldPosition);
+    Vec3 lossyScale() const { return parent_ ? lossyScaleUnderParent() : localScale_; }
+    void setPosition(const Vec3& worldPosition) {
+        if (parent_) {
+            setPositionUnderParent(worldPosition);
+        } else {
+            setLocalPosition(worldPosition);
+        }
+    }
     void setRotation(const Quat& worldRotation);
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
 
@@ -85,6 +93,10 @@ private:
         if (worldRotationValid_) forgetWorldRotations();
     }
     void forgetWorldRotations();
+    Vec3 positionUnderParent() const;
+    Quat rotationFromParents() const;
+    Vec3 lossyScaleUnderParent() const;
+    void setPositionUnderParent(const Vec3& worldPosition);
 
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};

@@ -2,8 +2,6 @@
 
 namespace eng {
 
-Bounds Bounds::fromMinMax(const Vec3& min, const Vec3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
-
 bool Bounds::Contains(const Vec3& p) const {
     const Vec3 lo = min(), hi = max();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;

@@ -8,7 +8,8 @@ struct Bounds {
     Vec3 center{0, 0, 0};
     Vec3 extents{0, 0, 0};  // half the size along each axis
 
-    static Bounds fromMinMax(const Vec3& min, const Vec3& max);
+    // Inline: every box collider makes one every step.
+    static Bounds fromMinMax(const Vec3& min, const Vec3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
 
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }

@@ -2,23 +2,6 @@
 
 namespace eng {
 
-ColliderShape ColliderShape::box(const Bounds& b) {
-    ColliderShape s;
-    s.kind = Kind::Box;
-    s.bounds = b;
-    s.center = b.center;
-    return s;
-}
-
-ColliderShape ColliderShape::sphere(const Vec3& center, float radius) {
-    ColliderShape s;
-    s.kind = Kind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    s.bounds = {center, Vec3(radius)};
-    return s;
-}
-
 namespace {
 bool sphereTouchesBox(const ColliderShape& sphere, const Bounds& box) {
     const Vec3 d = box.ClosestPoint(sphere.center) - sphere.center;

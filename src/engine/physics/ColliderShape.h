@@ -11,8 +11,22 @@ struct ColliderShape {
     Vec3 center{0, 0, 0};      // sphere only
     float radius = 0;          // sphere only
 
-    static ColliderShape box(const Bounds& b);
-    static ColliderShape sphere(const Vec3& center, float radius);
+    // Inline: every collider makes one every step.
+    static ColliderShape box(const Bounds& b) {
+        ColliderShape s;
+        s.kind = Kind::Box;
+        s.bounds = b;
+        s.center = b.center;
+        return s;
+    }
+    static ColliderShape sphere(const Vec3& center, float radius) {
+        ColliderShape s;
+        s.kind = Kind::Sphere;
+        s.center = center;
+        s.radius = radius;
+        s.bounds = {center, Vec3(radius)};
+        return s;
+    }
 };
 
 // Whether two shapes touch or overlap. Boxes are tested as their world boxes; a sphere against a

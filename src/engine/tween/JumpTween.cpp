@@ -20,7 +20,9 @@ void JumpTween::apply(float p) {
     Vec3 at = start_ + (end_ - start_) * p;
     if (p > 0 && p < 1) {
         const float u = p * float(jumps_);
-        const float f = u - std::floor(u);
+        // u is above 0 here, where truncation is the floor (a library call without SSE4.1;
+        // every orb hops every frame). From 2^23 up every float is whole: no fraction.
+        const float f = u < 8388608.0f ? u - float(int(u)) : 0.0f;
         // 4f(1-f): up with an out-quad leg to the top at the hop's middle, down mirrored.
         at.y += power_ * 4 * f * (1 - f);
     }

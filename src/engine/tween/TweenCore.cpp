@@ -30,11 +30,6 @@ bool TweenCore::targetGone() const {
 
 GameObject* TweenCore::targetObject() const { return target_.lock().get(); }
 
-double TweenCore::fullDuration(bool oneIfEndless) const {
-    if (endless() && !oneIfEndless) return std::numeric_limits<double>::infinity();
-    return delay + loopDuration() * (endless() ? 1 : std::max(loops, 1));
-}
-
 void TweenCore::advance(double dt) {
     if (!active()) return;
     if (targetGone()) {
@@ -74,7 +69,10 @@ void TweenCore::goTo(double p, bool silent) {
     if (d <= 0) {
         loopIndex = endless() ? 0 : count - 1;
     } else {
-        const double k = std::floor(q / d);
+        // Most tweens play one loop: inside the first, the floor (a library call without
+        // SSE4.1) is 0 without asking.
+        const double r = q / d;
+        const double k = r >= 0 && r < 1 ? 0.0 : std::floor(r);
         if (!endless() && k >= count) {
             loopIndex = count - 1;
         } else {

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -45,7 +47,11 @@ public:
 
     virtual double loopDuration() const { return duration; }
     // delay + all loops; one loop for an endless tween when `oneIfEndless`, else infinity.
-    double fullDuration(bool oneIfEndless = false) const;
+    // Inline: every tween asks it every frame.
+    double fullDuration(bool oneIfEndless = false) const {
+        if (endless() && !oneIfEndless) return std::numeric_limits<double>::infinity();
+        return delay + loopDuration() * (endless() ? 1 : std::max(loops, 1));
+    }
 
     // Plays on by dt seconds; at the end applies the final value, then completes.
     void advance(double dt);

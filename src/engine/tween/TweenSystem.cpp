@@ -70,11 +70,14 @@ size_t TweenSystem::activeCount() const {
 
 void TweenSystem::step(World& world, float dt) {
     const long long frame = world.time().frameCount;
-    // Tweens made during the pass join the end and wait for the next frame.
+    // Tweens made during the pass join the end and wait for the next frame. Nothing takes a
+    // tween out of the list before the erase below, so the list's handle keeps each one alive
+    // through its callbacks, however the list grows: no handle of its own (two atomic counts)
+    // a tween a frame.
     for (size_t i = 0; i < tweens_.size(); ++i) {
-        std::shared_ptr<TweenCore> t = tweens_[i];
-        if (t->nested || !t->active() || t->createdFrame >= frame) continue;
-        t->advance(dt);
+        TweenCore& t = *tweens_[i];
+        if (t.nested || !t.active() || t.createdFrame >= frame) continue;
+        t.advance(dt);
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [](const auto& t) { return t->nested || !t->active(); }),

@@ -153,3 +153,60 @@ TEST(WorldShape, WithoutRotationTheNumbersAreTheWorldMatrixsToTheLastBit) {
                    std::string(c.what) + ": position");
     }
 }
+
+TEST(WorldShape, AnyDepthOfTreeAndACentredBallGiveTheWorldMatrixsNumbers) {
+    // The walk up the tree lists a few transforms and goes on by recursion past them; a centred
+    // ball takes its centre and scale from one walk. Depths on both sides of the list's length,
+    // with a turn near the top or none, against the matrices to the last bit (or, turned, to
+    // the definition).
+    struct Case {
+        const char* what;
+        int depth;
+        int turnedLevel;  // -1: nothing turned
+    } cases[] = {
+        {"top level", 1, -1},          {"under one parent", 2, -1},     {"eight deep", 8, -1},
+        {"nine deep", 9, -1},          {"twenty deep", 20, -1},         {"nine deep, root turned", 9, 0},
+        {"twelve deep, root turned", 12, 0}, {"twelve deep, turned past the list", 12, 2},
+        {"eight deep, the parent turned", 8, 6},
+    };
+    for (const Case& c : cases) {
+        World w;
+        GameObject* parent = nullptr;
+        GameObject* o = nullptr;
+        for (int level = 0; level < c.depth; ++level) {
+            o = w.CreateGameObject("level", parent);
+            const float f = float(level + 1);
+            o->transform().setLocalPosition({0.1f * f, -3.7f / f, 1.3f + f});
+            o->transform().setLocalScale({level % 2 ? 1.1f : 0.7f, level % 3 ? -1.3f : 0.9f, 1.0f + 0.01f * f});
+            if (level == c.turnedLevel) o->transform().setLocalEulerAngles({0, 0, 30});
+            parent = o;
+        }
+        auto* box = o->AddComponent<BoxCollider>();
+        box->center = {0.25f, -0.5f, 0.75f};
+        box->size = {1.3f, 2.6f, 0.9f};
+        auto* ball = o->AddComponent<SphereCollider>();
+        ball->radius = 0.3f;
+        const Transform& t = o->transform();
+        const Mat4 parentWorld = t.parent() ? t.parent()->transform().localToWorldMatrix() : Mat4(1.0f);
+        // The world scale as the product of the local scales, root first.
+        Vec3 scale(1);
+        std::vector<const Transform*> up;
+        for (const Transform* at = &t; at; at = at->parent() ? &at->parent()->transform() : nullptr) up.push_back(at);
+        for (auto at = up.rbegin(); at != up.rend(); ++at) scale = scale * (*at)->localScale();
+        const Vec3 s = glm::abs(scale);
+        EXPECT_EQ(ball->worldShape().radius, 0.3f * glm::max(s.x, glm::max(s.y, s.z))) << c.what;
+        if (c.turnedLevel < 0) {
+            const Bounds want = cornersThrough(t.localToWorldMatrix(), *box);
+            expectSame(box->bounds().center, want.center, std::string(c.what) + ": box centre");
+            expectSame(box->bounds().extents, want.extents, std::string(c.what) + ": box extents");
+            expectSame(ball->worldShape().center, Vec3(parentWorld * Vec4(t.localPosition(), 1.0f)),
+                       std::string(c.what) + ": ball centre");
+        } else {
+            const Bounds want = cornersThrough(worldByDefinition(t), *box);
+            expectNear(box->bounds().center, want.center, std::string(c.what) + ": box centre");
+            expectNear(box->bounds().extents, want.extents, std::string(c.what) + ": box extents");
+            expectNear(ball->worldShape().center, Vec3(worldByDefinition(t) * Vec4(0, 0, 0, 1)),
+                       std::string(c.what) + ": ball centre");
+        }
+    }
+}

@@ -107,6 +107,19 @@ TEST(Tween, RotationTakesTheShortWayRound) {
     }
 }
 
+TEST(Tween, HopsTooManyForAFloatToTellApartStayOnTheStraightPath) {
+    // 2^24 hops in one second: from 2^23 on, progress times the hop count is a whole float, so
+    // every frame lands between two hops, on the straight path.
+    World w;
+    Transform& t = w.CreateGameObject("orb")->transform();
+    DOJump(t, {0, 10, 0}, 2.0f, 1 << 24, 1.0f).SetEase(Ease::Linear);
+    run(w, 95, 0.01f, [&](long long frame) {
+        if (frame >= 60) {
+            EXPECT_NEAR(t.position().y, 0.1f * float(frame), 1e-3f) << frame;
+        }
+    });
+}
+
 TEST(Tween, JumpsMoveEvenlyAcrossAndHopTheGivenHeightTheGivenNumberOfTimes) {
     for (int jumps : {1, 2, 3}) {
         SCOPED_TRACE(jumps);
@@ -268,6 +281,26 @@ TEST(Tween, LoopsRestartOrYoyoAndAnEvenYoyoCountEndsAtTheStart) {
         EXPECT_EQ(completions, 1);
         EXPECT_FLOAT_EQ(t.position().x, c.endX);
         EXPECT_EQ(tween.CompletedLoops(), c.loops);
+    }
+}
+
+TEST(Tween, ALoopThatEndsOnAFramesEdgeHandsOverToTheNextThere) {
+    // Frames of a quarter second add up exactly: the frame at 1 s is the second loop's start
+    // (Restart jumps back to 0; Yoyo's way back begins at 1), not the first loop's end.
+    struct Case {
+        LoopType type;
+        std::vector<float> xs;  // after each frame once the tween moves
+    } cases[] = {
+        {LoopType::Restart, {0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 1, 1}},
+        {LoopType::Yoyo, {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Transform& t = w.CreateGameObject("o")->transform();
+        DOMoveX(t, 1, 1).SetEase(Ease::Linear).SetLoops(2, c.type);
+        std::vector<float> xs;
+        run(w, int(c.xs.size()), 0.25f, [&](long long) { xs.push_back(t.position().x); });
+        EXPECT_EQ(xs, c.xs) << (c.type == LoopType::Yoyo ? "yoyo" : "restart");
     }
 }
 
