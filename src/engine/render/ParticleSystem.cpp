@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <numbers>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -59,32 +62,61 @@ Vec2 randomCircle() {
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-template <bool Falls, bool Drags>
-inline void moveParticle(Particle& p, float dt, Vec3 dv, float keep) {
-    if constexpr (Falls) p.velocity += dv;
-    if constexpr (Drags) p.velocity *= keep;
-    p.position += p.velocity * dt;
+// Four numbers of a particle taken at once: its velocity and age, or its position and the
+// number after it. A vector type of the compiler's (GCC and Clang): four-wide SSE2 on the
+// desktop, wasm SIMD where the page is built with it, plain numbers otherwise. Each lane gets
+// the very operation its number got one at a time, so the step's numbers are the same.
+typedef float Lanes __attribute__((vector_size(16)));
+
+inline Lanes loadLanes(const char* at) {
+    Lanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+inline void storeLanes(char* at, Lanes v) { std::memcpy(at, &v, sizeof v); }
+
+static_assert(offsetof(Particle, velocity) == 3 * sizeof(float) && offsetof(Particle, age) == 6 * sizeof(float),
+              "the step takes velocity and age as four lanes, and the position with the number after it");
+static_assert(std::is_standard_layout_v<Particle> && sizeof(Particle) == 14 * sizeof(float),
+              "a particle is fourteen numbers, moved as its bytes");
+
+// A living particle moved down over the dead: its bytes at once, where glm's assignments copy
+// one number at a time.
+inline void moveDown(Particle* to, const Particle* from) { std::memcpy(static_cast<void*>(to), from, sizeof(Particle)); }
+
+// A frame's step as lanes over (velocity, age): gravity x dt and dt added (-0 where nothing
+// falls: it leaves every number as it is, even a zero's sign), then 1 - drag x dt and 1
+// multiplied, and the position moved by dt times the velocity.
+struct StepLanes {
+    Lanes add, keep, dt;
+};
+
+// Ages p and, while it lives, moves it: velocity plus gravity x dt, times 1 - drag x dt when
+// dragged, then position plus velocity x dt. Whether it lives.
+template <bool Drags>
+inline bool moveParticle(Particle& p, const StepLanes& s) {
+    char* const at = reinterpret_cast<char*>(&p);
+    Lanes motion = loadLanes(at + offsetof(Particle, velocity)) + s.add;
+    if (motion[3] >= p.lifetime) return false;
+    if constexpr (Drags) motion *= s.keep;
+    // The fourth lane lands on velocity.x, which the velocity's store then writes again.
+    storeLanes(at, loadLanes(at) + motion * s.dt);
+    storeLanes(at + offsetof(Particle, velocity), motion);
+    return true;
 }
 
 // One pass that moves the living and closes the gaps of the dead, in order (the draw order);
-// made for each kind of system, falling or not and dragged or not, so that the loop over the
-// particles tests neither. Returns the end of the living. In most frames none of a system's
-// particles dies, so until one does nothing is copied and the loop keeps no second place.
-template <bool Falls, bool Drags>
-Particle* stepParticles(Particle* p, Particle* const last, float dt, Vec3 dv, float keep) {
-    for (; p != last; ++p) {
-        p->age += dt;
-        if (p->age >= p->lifetime) break;
-        moveParticle<Falls, Drags>(*p, dt, dv, keep);
-    }
+// made for dragged systems and the others, so that the loop over the particles tests neither.
+// Returns the end of the living. In most frames none of a system's particles dies, so until
+// one does nothing is copied and the loop keeps no second place.
+template <bool Drags>
+Particle* stepParticles(Particle* p, Particle* const last, const StepLanes& s) {
+    for (; p != last; ++p)
+        if (!moveParticle<Drags>(*p, s)) break;
     if (p == last) return last;
     Particle* out = p;  // the first one dead: the living after it move down over it
-    for (++p; p != last; ++p) {
-        p->age += dt;
-        if (p->age >= p->lifetime) continue;
-        moveParticle<Falls, Drags>(*p, dt, dv, keep);
-        *out++ = *p;
-    }
+    for (++p; p != last; ++p)
+        if (moveParticle<Drags>(*p, s)) moveDown(out++, p);
     return out;
 }
 }  // namespace
@@ -197,6 +229,20 @@ void ParticleSystem::spawn(const Placement& at) {
     particles_.push_back(p);
 }
 
+// Here, before its one caller, so that it is inlined.
+inline int ParticleSystem::dueBetween(float rate, float a, float b) {
+    // The floor at a is most often the one found at b the frame before. The one at b is the
+    // same number while rate x b stays within it and it plus one, so that most frames of a
+    // rate pay no floor: they emit nothing. The very counts of the two floors either way.
+    const float fromA = a == rateAt_ && rate == rateOf_ ? rateFloor_ : std::floor(rate * a);
+    const float rb = rate * b;
+    const float fromB = rb >= fromA && rb < fromA + 1 ? fromA : std::floor(rb);
+    rateAt_ = b;
+    rateOf_ = rate;
+    rateFloor_ = fromB;
+    return int(fromB) - int(fromA);
+}
+
 void ParticleSystem::emitBetween(float from, float to) {
     // Times are within the run after the delay; bursts fire when their moment is in [from, to).
     const float cycle = std::max(duration, 0.01f);
@@ -230,7 +276,7 @@ void ParticleSystem::emitBetween(float from, float to) {
         // never loses a particle: rate r over a whole cycle of d seconds gives floor(r * d).
         // Effects made of bursts alone skip the two floors (a long wait each without SSE4.1).
         if (const float rate = rateOverTime; rate > 0)
-            if (const int due = int(std::floor(rate * b)) - int(std::floor(rate * a)); due > 0) Emit(due);
+            if (const int due = dueBetween(rate, a, b); due > 0) Emit(due);
         if (!loop) break;
         from = end;
     }
@@ -238,15 +284,15 @@ void ParticleSystem::emitBetween(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
-    const Vec3 dv = gravity * dt;
     const float keep = std::max(0.0f, 1 - drag * dt);
+    const Vec3 dv = gravity * dt;
+    const bool falls = gravity.x != 0 || gravity.y != 0 || gravity.z != 0;
+    const StepLanes step{falls ? Lanes{dv.x, dv.y, dv.z, dt} : Lanes{-0.0f, -0.0f, -0.0f, dt},
+                         Lanes{keep, keep, keep, 1.0f}, Lanes{dt, dt, dt, dt}};
     Particle* const first = particles_.data();
     Particle* const last = first + particles_.size();
-    const bool falls = gravity != Vec3(0), drags = drag > 0;
-    Particle* const end = falls ? (drags ? stepParticles<true, true>(first, last, dt, dv, keep)
-                                         : stepParticles<true, false>(first, last, dt, dv, keep))
-                                : (drags ? stepParticles<false, true>(first, last, dt, dv, keep)
-                                         : stepParticles<false, false>(first, last, dt, dv, keep));
+    Particle* const end =
+        drag > 0 ? stepParticles<true>(first, last, step) : stepParticles<false>(first, last, step);
     particles_.resize(size_t(end - first));
 
     if (!playing_) return;

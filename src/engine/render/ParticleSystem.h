@@ -80,6 +80,10 @@ private:
     // The looping cycle the last emission fell in, and the cycle length it was found for.
     float cycleIndex_ = -1;
     float cycleOf_ = 0;
+    // floor(rate x t) found last, with its t and rate: the next frame's count starts from it.
+    float rateAt_ = -1;
+    float rateOf_ = 0;
+    float rateFloor_ = 0;
 
 public:
     // --- main, at birth ---
@@ -153,6 +157,8 @@ private:
     // One particle from the emitter at placement.
     void spawn(const Placement& placement);
     void emitBetween(float from, float to);
+    // How many particles the rate owes over [a, b) of a cycle: floor(rate x b) - floor(rate x a).
+    int dueBetween(float rate, float a, float b);
     // Calls visit(system) for each particle system below this one (its object's other systems
     // and its children's, inactive ones too) until one returns true; whether one did.
     template <class Visit>

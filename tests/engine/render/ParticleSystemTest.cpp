@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -348,7 +352,8 @@ TEST_F(ParticleSystemTest, ParticlesStartWhereTheEmittersWorldMatrixPutsThemUpAn
 TEST_F(ParticleSystemTest, AStepMovesEachParticleByItsGravityAndDragAndDropsTheDeadInOrder) {
     // Each kind of system, falling or not and dragged or not, steps its particles by the same
     // rule: velocity plus gravity x dt, then times 1 - drag x dt, then position plus velocity x dt.
-    // Four particles start 1 m apart along x at 2 m/s up; the second one dies in this step.
+    // Five particles start 1 m apart along x at 2 m/s up; in this step the second one dies and
+    // so does the last, whose age reaches its lifetime exactly.
     struct Case {
         const char* what;
         Vec3 gravity;
@@ -373,12 +378,12 @@ TEST_F(ParticleSystemTest, AStepMovesEachParticleByItsGravityAndDragAndDropsTheD
         ps->radius = 0;
         ps->angle = 0;
         ps->startSpeed = 2;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             go->transform().setLocalPosition(Vec3(float(i), 0, 0));
-            ps->startLifetime = i == 1 ? 0.25f : 10.0f;
+            ps->startLifetime = i == 1 ? 0.25f : i == 4 ? 0.5f : 10.0f;
             ps->Emit(1);
         }
-        ASSERT_EQ(ps->particleCount(), 4) << c.what;
+        ASSERT_EQ(ps->particleCount(), 5) << c.what;
         ps->Simulate(0.5f);
         ASSERT_EQ(ps->particleCount(), 3) << c.what;
         const float xs[] = {0, 2, 3};
@@ -390,4 +395,158 @@ TEST_F(ParticleSystemTest, AStepMovesEachParticleByItsGravityAndDragAndDropsTheD
             EXPECT_FLOAT_EQ(p.age, 0.5f) << c.what;
         }
     }
+}
+
+namespace {
+// The step as it was first written, over whole particles one at a time: age, drop the dead in
+// order, then velocity plus gravity x dt, times 1 - drag x dt (never below 0), position plus
+// velocity x dt.
+void referenceStep(std::vector<Particle>& particles, float dt, Vec3 gravity, float drag) {
+    const Vec3 dv = gravity * dt;
+    const float keep = std::max(0.0f, 1 - drag * dt);
+    std::vector<Particle> living;
+    for (Particle p : particles) {
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        if (gravity != Vec3(0)) p.velocity += dv;
+        if (drag > 0) p.velocity *= keep;
+        p.position += p.velocity * dt;
+        living.push_back(p);
+    }
+    particles = living;
+}
+
+// Every number of a particle as its bits: the step must give the very same floats.
+std::vector<std::uint32_t> bitsOf(const Particle& p) {
+    const float values[] = {p.position.x, p.position.y, p.position.z, p.velocity.x, p.velocity.y,
+                            p.velocity.z, p.age, p.lifetime, p.size, p.rotation,
+                            p.color.r, p.color.g, p.color.b, p.color.a};
+    std::vector<std::uint32_t> out;
+    for (float v : values) out.push_back(std::bit_cast<std::uint32_t>(v));
+    return out;
+}
+}  // namespace
+
+TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBit) {
+    // A busy looping system (a rate, bursts, short and mixed lives, the cap reached now and
+    // then, a quieter spell) stepped over frames of mixed lengths; after each step the living
+    // must be the reference step's, in its order and to the last bit, and the newly emitted
+    // come after them.
+    struct Case {
+        const char* what;
+        Vec3 gravity;
+        float drag;
+        ParticleShape shape;
+    };
+    const Case cases[] = {
+        {"neither", {0, 0, 0}, 0, ParticleShape::Sphere},
+        // Straight up and down from a disc (speeds of both signs): the speeds across are zeros
+        // of either sign, which a step that adds nothing must leave as they are.
+        {"neither, zeros of both signs", {0, 0, 0}, 0, ParticleShape::Cone},
+        {"gravity", {0, -9.8f, 0}, 0, ParticleShape::Sphere},
+        {"drag", {0, 0, 0}, 1.5f, ParticleShape::Sphere},
+        {"both, gravity along every axis", {0.3f, -4.1f, 1.7f}, 0.7f, ParticleShape::Sphere},
+        {"drag past a stop", {0, -2, 0}, 80, ParticleShape::Sphere},
+    };
+    const float frames[] = {1.0f / 60, 1.0f / 30, 0.004f, 0.0f, 1.0f / 60, 0.11f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World local;
+        GameObject* go = local.CreateGameObject("fx");
+        go->transform().setPosition({1.5f, 2, -3});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->loop = true;
+        ps->duration = 1.1f;
+        ps->rateOverTime = 90;
+        ps->bursts = {{0.0f, 7}, {0.3f, 13, 4, 0.25f}};
+        ps->shape = c.shape;
+        ps->angle = 0;
+        ps->radius = 0.5f;
+        ps->startSpeed = {-2, 6};
+        ps->startLifetime = {0.05f, 0.6f};
+        ps->startSize = {0.1f, 0.4f};
+        ps->startRotation = {0, 360};
+        ps->randomBetweenColors = true;
+        ps->startColor2 = Color(1, 0.2f, 0.1f, 0.5f);
+        ps->maxParticles = 50;
+        ps->gravity = c.gravity;
+        ps->drag = c.drag;
+        Random::seed(5);
+        ps->Play();
+        int deaths = 0, largest = 0;
+        for (int f = 0; f < 480; ++f) {
+            if (f == 100) ps->rateOverTime = 15;  // a quieter spell: a few alive at a time
+            if (f == 250) {
+                ps->Clear();  // cleared in the middle of a run, which goes on
+                ps->rateOverTime = 90;
+            }
+            if (f == 330) ps->Stop();   // all die out...
+            if (f == 400) {             // ...and a new run starts
+                EXPECT_EQ(ps->particleCount(), 0) << "all died out after Stop";
+                ps->Play();
+            }
+            std::vector<Particle> want = ps->particles();
+            const float dt = frames[f % std::size(frames)];
+            ps->Simulate(dt);
+            const size_t before = want.size();
+            referenceStep(want, dt, c.gravity, c.drag);
+            deaths += int(before - want.size());
+            const std::vector<Particle>& got = ps->particles();
+            ASSERT_GE(got.size(), want.size()) << "frame " << f;
+            largest = std::max(largest, int(got.size()));
+            if (!ps->isPlaying()) {
+                ASSERT_EQ(got.size(), want.size()) << "frame " << f << ": stopped, none is born";
+            }
+            for (size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(bitsOf(got[i]), bitsOf(want[i])) << "frame " << f << ", particle " << i;
+            for (size_t i = want.size(); i < got.size(); ++i)
+                ASSERT_EQ(got[i].age, 0.0f) << "frame " << f << ", particle " << i << " is newly born";
+            // Each colour is one pick between the two start colours, whatever moved it about:
+            // green falls by 0.8 and alpha by 0.5 over the same step from white.
+            for (size_t i = 0; i < got.size(); ++i) {
+                const Color k = got[i].color;
+                ASSERT_NEAR(k.a, 1 - 0.5f * (1 - k.g) / 0.8f, 1e-5f) << "frame " << f << ", particle " << i;
+            }
+        }
+        EXPECT_GT(deaths, 500) << "the step dropped many, first, last and between the living";
+        EXPECT_EQ(largest, 50) << "the cap was reached";
+        EXPECT_GT(ps->particleCount(), 0) << "the new run emits";
+    }
+}
+
+TEST_F(ParticleSystemTest, EachFrameOfARateEmitsWhatTheRunSoFarOwes) {
+    // Rate r over the run's first t seconds owes floor(r x t) particles, counted afresh from the
+    // run's start every frame, whatever the frames' lengths; a rate changed halfway owes from
+    // then on what the new rate owes between the frame's ends. Quarter seconds at 4 a second
+    // land exactly on whole counts.
+    World local;
+    auto* ps = local.CreateGameObject("fx")->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->duration = 100;
+    ps->startLifetime = 1000.0f;
+    ps->maxParticles = 100000;
+    const float frames[] = {0.25f, 1.0f / 60, 0.25f, 0.004f, 0.5f, 1.0f / 30, 0.0f, 0.25f};
+    struct Stage {
+        float rate;
+        int frames;
+    };
+    const Stage stages[] = {{4, 40}, {7.3f, 40}, {4, 40}, {0.5f, 40}, {60, 40}};
+    ps->rateOverTime = stages[0].rate;
+    ps->Play();
+    float time = 0;
+    int f = 0;
+    for (const Stage& s : stages) {
+        ps->rateOverTime = s.rate;
+        for (int i = 0; i < s.frames; ++i, ++f) {
+            const float dt = frames[f % std::size(frames)];
+            const float before = time;
+            time += dt;
+            const int owed = int(std::floor(s.rate * time)) - int(std::floor(s.rate * before));
+            const int had = ps->particleCount();
+            ps->Simulate(dt);
+            ASSERT_EQ(ps->particleCount() - had, owed) << "rate " << s.rate << ", frame " << f << " ending at " << time;
+        }
+    }
+    EXPECT_GT(ps->particleCount(), 400) << "every stage emitted";
 }
