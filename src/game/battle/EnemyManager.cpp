@@ -12,6 +12,7 @@
 #include "game/battle/PlayerCol.h"
 #include "game/battle/Prop.h"
 #include "game/battle_ui/UIGame.h"
+#include "game/content/MonsterModels.h"
 #include "game/foundation/CustomFun.h"
 #include "game/foundation/DataManager.h"
 #include "game/foundation/EventCenter.h"
@@ -58,6 +59,9 @@ void EnemyManager::Start() {
     }
     levelDataList = data.getLevelData(selectLevel);
     levelBossCount = int(levelDataList.size());
+    if (world().drawn())
+        for (const LevelEntity& row : levelDataList)
+            if (row.bossModel >= MonsterModels::kBlockCount) bossRigs.push_back(MonsterModels::rig(row.bossModel));
 
     Invoke("initProp", 0.1f);
     createThisRoundProp();

@@ -10,6 +10,8 @@
 #include "game/foundation/BallsEntity.h"
 #include "game/foundation/LevelEntity.h"
 
+struct RigModel;
+
 // The course of a battle on one floor: the opening formation, then rounds of single blocks
 // sent down the lane, each round closed by a boss that arrives once its last block is gone.
 // Blocks and the boss are children of this object; positions are relative to it, the lane
@@ -41,6 +43,9 @@ public:
     eng::Prefab sEnemy;
     eng::Prefab showBossEffect;
     std::vector<eng::Prefab> enemyModelList;         // monsters and bosses: blocks use the first 15
+    // The bodies of this floor's bosses that no block carries, built at its start and let go
+    // with the battle, so that such a boss does not wait for its mesh when it arrives.
+    std::vector<std::shared_ptr<const RigModel>> bossRigs;
     std::vector<eng::Prefab> enemyEffectList;        // boss aura per bossLevel 0..5
     std::shared_ptr<eng::Material> deadMaterial;
     eng::Prefab HuluObject;

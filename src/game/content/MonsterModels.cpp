@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -756,16 +755,35 @@ float MonsterModels::bossScale(int k) { return kBossHeight / kDesignHeight * blo
 
 const char* MonsterModels::name(int k) { return kNames[size_t(std::clamp(k, 0, kCount - 1))]; }
 
-std::shared_ptr<const RigModel> MonsterModels::rig(int k) {
-    static std::map<int, std::shared_ptr<const RigModel>> cache;
-    k = std::clamp(k, 0, kCount - 1);
-    if (auto it = cache.find(k); it != cache.end()) return it->second;
+namespace {
+
+std::shared_ptr<const RigModel> buildRig(int k) {
     RigBuilder builder;
     CreatureKit kit(builder);
     design(k)(kit);
-    std::shared_ptr<RigModel> model = builder.build(1.0f / blockScale(k));
+    std::shared_ptr<RigModel> model = builder.build(1.0f / MonsterModels::blockScale(k));
     MeshKit::mottle(model->rest, Color(0, 0, 0, 1), 0.12f, 17 + k);
-    cache[k] = model;
+    return model;
+}
+
+}  // namespace
+
+std::shared_ptr<const RigModel> MonsterModels::rig(int k) {
+    // The blocks may carry any of the first fifteen at any moment of a battle: those are kept
+    // once built. The six bosses only (3.3 MB, the two nine-headed ones 2.2 of it) live while
+    // a copy or their floor holds them, and are built again, the same, when next asked.
+    static std::array<std::shared_ptr<const RigModel>, kBlockCount> kept;
+    static std::array<std::weak_ptr<const RigModel>, kCount - kBlockCount> held;
+    k = std::clamp(k, 0, kCount - 1);
+    if (k < kBlockCount) {
+        auto& model = kept[size_t(k)];
+        if (!model) model = buildRig(k);
+        return model;
+    }
+    auto& slot = held[size_t(k - kBlockCount)];
+    if (auto model = slot.lock()) return model;
+    std::shared_ptr<const RigModel> model = buildRig(k);
+    slot = model;
     return model;
 }
 
@@ -787,7 +805,9 @@ Prefab MonsterModels::monster(int k) {
 std::vector<Prefab> MonsterModels::enemyModelList() {
     std::vector<Prefab> list;
     for (int k = 0; k < kCount; ++k) {
-        rig(k);  // built now, at the load, so that no copy in play waits for it
+        // The blocks' built now, at the load, so that no block in play waits for its monster;
+        // a floor holds its own last boss from its start (EnemyManager::bossRigs).
+        if (k < kBlockCount) rig(k);
         list.push_back(monster(k));
     }
     return list;

@@ -19,7 +19,8 @@
 // 1.5 units tall on the rock.
 class MonsterModels {
 public:
-    static constexpr int kCount = 21;  // the blocks draw from the first fifteen
+    static constexpr int kCount = 21;
+    static constexpr int kBlockCount = 15;  // the blocks draw from the first fifteen
     // The scale a block gives monster k (the block's table).
     static float blockScale(int k);
     // The scale the prefab gives its root: about seven units tall, a boss.
@@ -27,9 +28,11 @@ public:
 
     // Its copies into a world never drawn have a body without vertices (RigPose::unshown()).
     static eng::Prefab monster(int k);
-    // All of them, for the spawner's enemyModelList, their bodies built now.
+    // All of them, for the spawner's enemyModelList, the blocks' bodies built now.
     static std::vector<eng::Prefab> enemyModelList();
-    // The rigged body of monster k (shared by its copies).
+    // The rigged body of monster k, shared by its copies. The blocks' fifteen are kept for the
+    // process once built; the six bosses' only while a copy or a holder has one, then let go and
+    // built again (the same mesh) when next asked.
     static std::shared_ptr<const RigModel> rig(int k);
     // Its name, for the gallery.
     static const char* name(int k);

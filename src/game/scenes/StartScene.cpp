@@ -52,8 +52,9 @@ std::shared_ptr<eng::Texture> backdrop() {
 }
 
 // What the menu and the first battle would otherwise make while the player waits on them: the
-// tables, the heroes and monsters (all made at once in a window), the pictures every screen
-// shares, each kept once made, and the sounds (the tunes take longest).
+// tables, the heroes and monsters (all made at once in a window, but the six bosses that ride
+// no block, which their floor or menu makes), the pictures every screen shares, each kept once
+// made, and the sounds (the tunes take longest).
 std::vector<std::function<void()>> loadSteps() {
     return {
         [] { DataManager::Instance().init(); },

@@ -3,6 +3,8 @@
 #include "BattleFixture.h"
 #include "engine/ui/Image.h"
 #include "game/battle/Enemy.h"
+#include "game/content/MonsterModels.h"
+#include "game/foundation/PassData.h"
 
 namespace {
 BallsEntity balls(BALLSTYPE type, int level) { return EnemyManager::makeBallsEntity(level, type); }
@@ -30,6 +32,21 @@ protected:
     Prop* a = nullptr;
     Prop* b = nullptr;
 };
+
+// Floor five's last boss, the nine-headed serpent (model 15), rides no block: the floor holds
+// its body from its start, so that the boss does not wait for it when it comes, and lets it go
+// with the battle.
+TEST_F(Spawner, HoldsItsLastBossesBodyWhileTheBattleLasts) {
+    world->CreateGameObject(PassData::objectName)->AddComponent<PassData>()->SelectLevel = 4;
+    start();
+    ASSERT_EQ(spawner().selectLevel, 4);
+    const std::weak_ptr<const RigModel> serpent = MonsterModels::rig(15);
+    EXPECT_FALSE(serpent.expired()) << "held from the floor's start";
+    const std::weak_ptr<const RigModel> other = MonsterModels::rig(16);
+    EXPECT_TRUE(other.expired()) << "floor six's boss is not this floor's";
+    world.reset();
+    EXPECT_TRUE(serpent.expired()) << "let go with the battle";
+}
 
 TEST_F(Spawner, TheBossComesOnceWhenTheLastTwoBlocksGoInOneFrame) {
     lastTwoBlocks();

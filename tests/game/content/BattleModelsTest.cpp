@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "ContentTestSupport.h"
 #include "engine/render/Animator.h"
@@ -63,6 +66,58 @@ TEST(Monsters, ModelsDiffer) {
     std::set<size_t> sizes;
     for (int k = 0; k < MonsterModels::kCount; ++k) sizes.insert(MonsterModels::rig(k)->rest.positions.size());
     EXPECT_EQ(sizes.size(), size_t(MonsterModels::kCount));
+}
+
+// What a rig is made of, by value, to hold a body built again to the first one.
+struct RigShape {
+    std::vector<eng::Vec3> positions, normals, pivots;
+    std::vector<eng::Color> colors;
+    std::vector<eng::Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::uint16_t> partOf;
+    std::vector<int> parents;
+    float scale = 0;
+    bool operator==(const RigShape&) const = default;
+};
+
+RigShape shapeOf(const RigModel& m) {
+    RigShape s{m.rest.positions, m.rest.normals, {}, m.rest.colors, m.rest.uvs, m.rest.indices, m.partOf, {}, m.scale};
+    for (const RigPart& p : m.parts) {
+        s.pivots.push_back(p.pivot);
+        s.parents.push_back(p.parent);
+    }
+    return s;
+}
+
+// The fifteen the blocks carry (models 0 to 14) stay built for the process; the six bosses
+// only (15 to 20) live while something holds them, are freed when the last holder lets go,
+// and come back the same.
+TEST(Monsters, ABossLetGoIsFreedAndBuiltAgainTheSame) {
+    for (int k = 0; k < MonsterModels::kCount; ++k) {
+        SCOPED_TRACE(k);
+        const bool bossOnly = k >= 15;
+        std::shared_ptr<const RigModel> first = MonsterModels::rig(k);
+        ASSERT_GT(first->rest.positions.size(), 0u);
+        const RigShape shape = shapeOf(*first);
+        EXPECT_EQ(MonsterModels::rig(k), first) << "asked again while held: the same body";
+        const std::weak_ptr<const RigModel> watched = first;
+        first.reset();
+        EXPECT_EQ(watched.expired(), bossOnly) << (bossOnly ? "nothing holds it: freed" : "a block's monster is kept");
+        EXPECT_TRUE(shapeOf(*MonsterModels::rig(k)) == shape) << "built again: the same mesh";
+    }
+}
+
+// A copy holds its boss's body: the last copy destroyed lets it go.
+TEST(Monsters, TheLastCopyOfABossLetsItsBodyGo) {
+    eng::World w;
+    eng::GameObject* a = make(w, MonsterModels::monster(16));
+    eng::GameObject* b = make(w, MonsterModels::monster(16));
+    const std::weak_ptr<const RigModel> body = MonsterModels::rig(16);
+    EXPECT_FALSE(body.expired());
+    w.DestroyImmediate(a);
+    EXPECT_FALSE(body.expired()) << "one copy is left";
+    w.DestroyImmediate(b);
+    EXPECT_TRUE(body.expired());
 }
 
 // The block swaps the rock's shared material between its two looks, and finds its parts by name.

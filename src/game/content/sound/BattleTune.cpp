@@ -106,6 +106,7 @@ const Section kForm[] = {
     {&kBreak, 0, 1, 67, Lead::Pipa, Kit::Half, &kBreakRoots, false},
 };
 constexpr int kSections = int(sizeof kForm / sizeof kForm[0]);
+constexpr size_t kPartSlices = 4;  // the drums and the bass are made a quarter of the loop at a time
 constexpr float kSectionBeats = 32;
 
 float hzOf(int degree) { return noteHz(float(kScale.midi(degree))); }
@@ -120,7 +121,7 @@ struct Drums {
     SoundBuffer kick, crack, tick, openTick, block, highBlock;
 };
 
-void drumBar(SoundBuffer& out, const Meter& m, const Drums& d, Kit kit, int bar, float b, bool fill, uint32_t& seed) {
+void drumBar(LoopSlice& out, const Meter& m, const Drums& d, Kit kit, int bar, float b, bool fill, uint32_t& seed) {
     auto hit = [&](const SoundBuffer& s, float beat, float gain) { out.mixWrapped(s, m.seconds(beat), gain); };
     switch (kit) {
         case Kit::Full:
@@ -166,7 +167,7 @@ void drumBar(SoundBuffer& out, const Meter& m, const Drums& d, Kit kit, int bar,
     }
 }
 
-void bassBar(SoundBuffer& out, const Meter& m, NoteCache& notes, Kit kit, int root, float b) {
+void bassBar(LoopSlice& out, const Meter& m, NoteCache& notes, Kit kit, int root, float b) {
     struct Hit {
         float beat;
         int octave;
@@ -192,32 +193,48 @@ void bassBar(SoundBuffer& out, const Meter& m, NoteCache& notes, Kit kit, int ro
     }
 }
 
-SoundBuffer drums(const Meter& m) {
-    SoundBuffer out(m.rate, m.loopFrames());
+// The drums' sounds, made once for every slice of the part.
+struct DrumSounds {
+    Drums d;
+    SoundBuffer crash, smallGong;
+};
+
+DrumSounds drumSounds(const Meter& m) {
+    return {{taiko(m.rate, 58, 0.4f, 2001), snare(m.rate, 0.16f, 2002), hat(m.rate, 0.035f, 2003), hat(m.rate, 0.12f, 2004),
+             woodblock(m.rate, 1250, 0.08f), woodblock(m.rate, 1700, 0.06f)},
+            cymbal(m.rate, 1.6f, 2005),
+            gong(m.rate, 320, 1.0f, 1.5f)};
+}
+
+// The drums into a slice of the tune's loop.
+void drums(LoopSlice& out, const Meter& m, const DrumSounds& kit) {
     uint32_t seed = 2000;
-    const Drums d{taiko(m.rate, 58, 0.4f, 2001), snare(m.rate, 0.16f, 2002),      hat(m.rate, 0.035f, 2003),
-                  hat(m.rate, 0.12f, 2004),      woodblock(m.rate, 1250, 0.08f), woodblock(m.rate, 1700, 0.06f)};
-    const SoundBuffer crash = cymbal(m.rate, 1.6f, 2005);
-    const SoundBuffer smallGong = gong(m.rate, 320, 1.0f, 1.5f);
     for (int s = 0; s < kSections; ++s) {
         const Section& section = kForm[s];
         const float top = float(s) * kSectionBeats;
         if (section.crash) {
-            out.mixWrapped(crash, m.seconds(top), 0.28f);
-            out.mixWrapped(smallGong, m.seconds(top), 0.12f);
+            out.mixWrapped(kit.crash, m.seconds(top), 0.28f);
+            out.mixWrapped(kit.smallGong, m.seconds(top), 0.12f);
         }
-        for (int bar = 0; bar < 8; ++bar) drumBar(out, m, d, section.kit, bar, top + 4.0f * float(bar), bar == 7, seed);
+        for (int bar = 0; bar < 8; ++bar) drumBar(out, m, kit.d, section.kit, bar, top + 4.0f * float(bar), bar == 7, seed);
     }
-    return out;
 }
 
-SoundBuffer bass(const Meter& m) {
-    SoundBuffer out(m.rate, m.loopFrames());
-    NoteCache notes(m.rate);
+void bass(LoopSlice& out, const Meter& m, NoteCache& notes) {
     for (int s = 0; s < kSections; ++s)
         for (int bar = 0; bar < 8; ++bar)
             bassBar(out, m, notes, kForm[s].kit, (*kForm[s].roots)[bar] + kForm[s].shift, float(s) * kSectionBeats + 4.0f * float(bar));
-    return out;
+}
+
+// Adds the part make(slice) writes into out a slice of out's loop at a time, in kPartSlices.
+template <class Make>
+void mixInSlices(SoundBuffer& out, Make make) {
+    const size_t slice = (out.size() + kPartSlices - 1) / kPartSlices;
+    for (size_t from = 0; from < out.size(); from += slice) {
+        LoopSlice part(out.rate(), out.size(), from, slice);
+        make(part);
+        out.mixSlice(part);
+    }
 }
 
 // A pipa note; held notes become a tremolo of quick re-plucks, the pipa's signature.
@@ -276,12 +293,19 @@ SoundBuffer melody(const Meter& m) {
 
 SoundBuffer battleTune(int rate) {
     const Meter m = Meter::of(rate, 126, int(kSections * kSectionBeats));
-    // The parts one after the other, each mixed in and let go before the next is made: three
-    // minutes of a part are 16 MB of working samples, and three at once would be the start's
-    // memory peak.
+    // Three minutes of a part are 16 MB of working samples. The melody is made whole (its echo
+    // runs over the loop), then the drums and the bass a slice of the loop at a time, each slice
+    // mixed in and let go before the next: a whole part beside the melody was the start's
+    // memory peak. Each sample takes the same sums in the same order as from whole parts.
     SoundBuffer out = melody(m);
-    out.mix(drums(m), 0);
-    out.mix(bass(m), 0);
+    {
+        const DrumSounds kit = drumSounds(m);
+        mixInSlices(out, [&](LoopSlice& part) { drums(part, m, kit); });
+    }
+    {
+        NoteCache notes(m.rate);
+        mixInSlices(out, [&](LoopSlice& part) { bass(part, m, notes); });
+    }
     OnePoleFilter dc(OnePoleFilter::Mode::HighPass, 20, rate);
     out.processLoop([&](float x) { return dc.process(x); }, size_t(rate));
     return out;

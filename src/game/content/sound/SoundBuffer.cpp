@@ -34,6 +34,35 @@ void SoundBuffer::mixWrapped(const SoundBuffer& other, float atSeconds, float ga
     }
 }
 
+void SoundBuffer::mixSlice(const LoopSlice& slice) {
+    if (slice.from() >= samples_.size()) return;
+    const Samples& in = slice.samples().samples();
+    const size_t n = std::min(in.size(), samples_.size() - slice.from());
+    float* to = samples_.data() + slice.from();
+    for (size_t i = 0; i < n; ++i) to[i] += in[i];
+}
+
+LoopSlice::LoopSlice(int rate, size_t loopFrames, size_t from, size_t frames)
+    : samples_(rate, from < loopFrames ? std::min(frames, loopFrames - from) : 0), loopFrames_(loopFrames), from_(from) {}
+
+void LoopSlice::mixWrapped(const SoundBuffer& other, float atSeconds, float gain) {
+    if (samples_.size() == 0) return;
+    size_t at = samples_.frameAt(atSeconds) % loopFrames_;
+    // The runs of SoundBuffer::mixWrapped, each cut to the part of it this slice holds.
+    for (size_t from = 0; from < other.size();) {
+        const size_t n = std::min(other.size() - from, loopFrames_ - at);
+        const size_t lo = std::max(at, from_);
+        const size_t hi = std::min(at + n, from_ + samples_.size());
+        if (lo < hi) {
+            float* to = &samples_[lo - from_];
+            const float* in = other.samples().data() + from + (lo - at);
+            for (size_t i = 0; i < hi - lo; ++i) to[i] += gain * in[i];
+        }
+        from += n;
+        at = 0;
+    }
+}
+
 void SoundBuffer::scale(float gain) {
     for (float& v : samples_) v *= gain;
 }

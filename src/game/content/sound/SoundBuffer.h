@@ -11,6 +11,8 @@ namespace sound {
 // its clip is made: taken from the system's pages, they go back to it then.
 using Samples = std::vector<float, eng::SystemPagesAllocator<float>>;
 
+class LoopSlice;
+
 // Mono samples in -1..1 at a fixed rate: the canvas sounds are mixed on.
 class SoundBuffer {
 public:
@@ -31,6 +33,8 @@ public:
     // The same, but what falls past the end comes round to the start: the tail of a note near
     // the end of a looping tune rings on into its beginning, so the loop has no seam.
     void mixWrapped(const SoundBuffer& other, float atSeconds, float gain = 1.0f);
+    // Adds a slice of this buffer's loop at its place, as mix(the whole part, 0) would.
+    void mixSlice(const LoopSlice& slice);
     void scale(float gain);
     // Scales so the loudest sample is at peak (a silent buffer stays silent).
     void normalize(float peak);
@@ -62,6 +66,24 @@ public:
 private:
     int rate_;
     Samples samples_;
+};
+
+// Frames [from, from + frames) of a loop of loopFrames: mixWrapped places a sound by the loop's
+// time and keeps what falls in the slice, each sample taking the same sums in the same order as
+// in a SoundBuffer of the whole loop. A part of a long tune is made a slice at a time this way,
+// without minutes of working samples.
+class LoopSlice {
+public:
+    LoopSlice(int rate, size_t loopFrames, size_t from, size_t frames);
+
+    size_t from() const { return from_; }
+    const SoundBuffer& samples() const { return samples_; }
+    void mixWrapped(const SoundBuffer& other, float atSeconds, float gain = 1.0f);
+
+private:
+    SoundBuffer samples_;
+    size_t loopFrames_;
+    size_t from_;
 };
 
 }  // namespace sound

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -218,6 +219,40 @@ TEST(SoundBuffer, MixDropsWhatFallsPastTheEndAndWrappedMixCarriesItRound) {
     SoundBuffer tiny(100, 3);
     tiny.mixWrapped(note, 0.02f);
     EXPECT_EQ(tiny.samples(), (sound::Samples{2, 3, 5}));
+}
+
+// A loop made a slice at a time holds, slice by slice, what the whole loop holds: sounds placed
+// by the loop's time, their tails carried round its end, across the slices' borders.
+TEST(SoundBuffer, ALoopMadeInSlicesHoldsWhatTheWholeLoopHolds) {
+    SoundBuffer note(100, 4);
+    for (size_t i = 0; i < 4; ++i) note[i] = float(i + 1);
+    // A note at 0.04 s times 2 and one at 0.07 s wrapped into six frames: {6, 8, 0, 0, 2, 4} and
+    // {0, 1, 2, 3, 4, 0}.
+    const sound::Samples whole{6, 9, 2, 3, 6, 4};
+    for (size_t slice = 1; slice <= 7; ++slice) {
+        SCOPED_TRACE(slice);
+        SoundBuffer tune(100, 6);
+        for (size_t from = 0; from < 6; from += slice) {
+            LoopSlice part(100, 6, from, slice);
+            EXPECT_EQ(part.samples().size(), std::min(slice, 6 - from)) << "the last slice ends with the loop";
+            part.mixWrapped(note, 0.04f, 2.0f);
+            part.mixWrapped(note, 0.07f);
+            tune.mixSlice(part);
+        }
+        EXPECT_EQ(tune.samples(), whole);
+    }
+    // Sums whose rounding depends on their order come out the same to the bit.
+    SoundBuffer odd(1000, 700);
+    for (size_t i = 0; i < odd.size(); ++i) odd[i] = std::sin(0.37f * float(i)) / 3.0f;
+    SoundBuffer wholeLoop(1000, 1000), sliced(1000, 1000);
+    const float starts[] = {0.0f, 0.123f, 0.5f, 0.811f, 0.999f};
+    for (float at : starts) wholeLoop.mixWrapped(odd, at, 0.7f + at);
+    for (size_t from = 0; from < 1000; from += 300) {
+        LoopSlice part(1000, 1000, from, 300);
+        for (float at : starts) part.mixWrapped(odd, at, 0.7f + at);
+        sliced.mixSlice(part);
+    }
+    EXPECT_TRUE(sliced.samples() == wholeLoop.samples());
 }
 
 TEST(SoundBuffer, DriveSaturatesLikeTanh) {

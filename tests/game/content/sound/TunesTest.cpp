@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,5 +96,30 @@ TEST(Tunes, NoEightSecondsComeBackTheSameWhileTheyPlay) {
         // A stretch played again the same comes out under 0.001 (above); the closest two of
         // these tunes, the verse's beat under another instrument's ornamented verse, about 0.18.
         EXPECT_GT(leastUnlikeness(samplesOf(c.name), 22050, c.bpm, 8, c.spanSeconds), 0.1) << c.name;
+    }
+}
+
+// The tunes' 16-bit samples, bit for bit, as they were first heard at these lengths: a change to
+// how a tune is made (the parts made a slice at a time, a faster filter) must not change one
+// sample. FNV-1a over the samples; a deliberate change to a tune's music renews the figure.
+TEST(Tunes, TheSamplesAreTheOnesFirstHeard) {
+    struct Case {
+        const char* name;
+        size_t samples;
+        std::uint64_t hash;
+    } cases[] = {
+        {"bgm_main", 2352000, 0xce3e0a02f37b09c6ull},
+        {"bgm_game", 4032000, 0xc9e2c36b33322325ull},
+    };
+    for (const Case& c : cases) {
+        const auto clip = buildClip(c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        ASSERT_EQ(clip->samples().size(), c.samples) << c.name;
+        std::uint64_t h = 1469598103934665603ull;
+        for (const int16_t v : clip->samples()) {
+            h ^= std::uint16_t(v);
+            h *= 1099511628211ull;
+        }
+        EXPECT_EQ(h, c.hash) << c.name;
     }
 }
