@@ -49,6 +49,7 @@ Quat Transform::rotation() const {
     if (!worldRotationValid_) {
         worldRotation_ = parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
         worldRotationValid_ = true;
+        if (++rotationStamp_ == 0) rotationStamp_ = 1;
     }
     return worldRotation_;
 }
