@@ -21,6 +21,11 @@ void Behaviour::setEnabled(bool enabled) {
     }
 }
 
+void Behaviour::Update() {
+    // A class without an Update of its own (most widgets): the pass need not ask it again.
+    if (world_) world_->dropUpdater(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 bool Behaviour::inDrawnWorld() const { return !world_ || world_->drawn(); }

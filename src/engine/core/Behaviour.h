@@ -39,8 +39,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // Not overridden, the first call marks the component so that the frame stops calling it.
-    virtual void Update() { updateIsEmpty_ = true; }
+    // Not overridden, the first call takes the component out of the frame's update pass.
+    virtual void Update();
     // Whether Update still runs while the world is paused: what the player leaves a pause by
     // (the UI's event system, a pause panel) and what holds its place (a sound source).
     virtual bool updatesWhilePaused() const { return false; }
@@ -88,7 +88,6 @@ private:
     size_t slot_ = 0;  // index in the world's creation-order list
     size_t unstartedSlot_ = 0;  // index in the world's list of those not started, until started
     size_t updateSlot_ = 0;     // index in the world's list of those that may have an Update
-    bool updateIsEmpty_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

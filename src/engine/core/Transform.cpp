@@ -80,6 +80,7 @@ Vec3 Transform::positionUnderParent() const { return parent_->transform().Transf
 Quat Transform::rotationFromParents() const {
     worldRotation_ = parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
     worldRotationValid_ = true;
+    if (++rotationStamp_ == 0) rotationStamp_ = 1;
     return worldRotation_;
 }
 

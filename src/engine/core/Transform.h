@@ -41,6 +41,10 @@ public:
     // hundreds of times a frame, mostly of objects that need no walk up the tree.
     Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
     Quat rotation() const { return worldRotationValid_ ? worldRotation_ : rotationFromParents(); }
+    // A stamp of the world turn kept here: read twice with the same stamp, rotation() has not
+    // changed in between (nothing here or up the tree turned, and the tree stayed as it was).
+    // 0 while no turn is kept. Lets a reader skip its work without asking for the turn.
+    unsigned keptRotationStamp() const { return worldRotationValid_ ? rotationStamp_ : 0; }
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     // The product of the scales up the tree (exact when no parent is rotated and scaled unevenly).
     Vec3 lossyScale() const { return parent_ ? lossyScaleUnderParent() : localScale_; }
@@ -114,6 +118,8 @@ private:
     // either, and forgetting stops there.
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldRotationValid_ = false;
+    // Moves on every time rotation() works the kept turn out anew (never 0 once it has).
+    mutable unsigned rotationStamp_ = 0;
 };
 
 }  // namespace eng

@@ -257,11 +257,21 @@ void World::updaterActivityChanged(const Behaviour& b, bool active) {
     if (b.updateSlot_ < updaters_.size() && updaters_[b.updateSlot_] == &b) updaterActive_[b.updateSlot_] = active;
 }
 
+void World::dropUpdater(const Behaviour& b) {
+    if (b.updateSlot_ < updaters_.size() && updaters_[b.updateSlot_] == &b) {
+        updaters_[b.updateSlot_] = nullptr;
+        updaterActive_[b.updateSlot_] = 0;
+        ++updaterGaps_;
+    }
+}
+
 void World::runUpdates() {
     const size_t n = updaters_.size();
     // Most of this pass is waiting for components and their objects to arrive from memory: the
     // switched-off ones (pooled bullets and effects) are told apart by updaterActive_ alone, and
-    // the others are asked for a few turns ahead.
+    // the others are asked for a few turns ahead. A set flag means that a component is in the
+    // slot and its object is on in the tree (the flag is cleared with every removal from the list
+    // and follows GameObject::refreshActivity), so only the rest is asked of the component.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (!updaterActive_[i]) {
@@ -271,17 +281,10 @@ void World::runUpdates() {
         }
         if (i + 2 * kAhead < n && updaterActive_[i + 2 * kAhead]) __builtin_prefetch(updaters_[i + 2 * kAhead]);
         if (i + kAhead < n && updaterActive_[i + kAhead])
-            if (const Behaviour* ahead = updaters_[i + kAhead]; ahead && ahead->owner_)
-                __builtin_prefetch(&ahead->owner_->activeInHierarchy_);
+            __builtin_prefetch(&updaters_[i + kAhead]->owner_->activeInHierarchy_);
         Behaviour* b = updaters_[i];
-        if (!b || !b->started_ || !runnable(b->owner_, b->enabled_, b->destroyRequested_)) continue;
-        b->Update();
-        // Compared before it is read: an Update may destroy its own object at once.
-        if (updaters_[i] == b && b->updateIsEmpty_) {
-            updaters_[i] = nullptr;
-            updaterActive_[i] = 0;
-            ++updaterGaps_;
-        }
+        if (!b->started_ || !b->enabled_ || b->destroyRequested_ || b->owner_->isDestroyed()) continue;
+        b->Update();  // one without an Update of its own leaves the list in it (Behaviour::Update)
     }
     if (updaters_.size() > 64 && updaterGaps_ * 2 > updaters_.size()) {
         size_t kept = 0;
@@ -305,11 +308,7 @@ void World::forgetBehaviour(Behaviour* b) {
     }
     if (!b->started_ && b->unstartedSlot_ < unstarted_.size() && unstarted_[b->unstartedSlot_] == b)
         unstarted_[b->unstartedSlot_] = nullptr;
-    if (b->updateSlot_ < updaters_.size() && updaters_[b->updateSlot_] == b) {
-        updaters_[b->updateSlot_] = nullptr;
-        updaterActive_[b->updateSlot_] = 0;
-        ++updaterGaps_;
-    }
+    dropUpdater(*b);
 }
 
 void World::runDestroys() {

@@ -203,6 +203,8 @@ private:
     // and the switched-off pooled bullets and effects without reaching into each from memory.
     std::vector<unsigned char> updaterActive_;
     void updaterActivityChanged(const Behaviour& b, bool active);
+    // Leaves a gap where the component was in updaters_ (it has no Update, or it goes).
+    void dropUpdater(const Behaviour& b);
     std::vector<Behaviour*> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<GameObject*> destroyQueue_;

@@ -17,7 +17,6 @@ std::vector<Camera*>& allCameras() {
     static std::vector<Camera*> all;
     return all;
 }
-unsigned long g_generation = 0;
 
 // Left-handed, as the object model is: +x right, +y up, +z forward on screen.
 Mat4 lookFrom(const Vec3& eye, const Quat& turn) { return glm::lookAtLH(eye, eye + turn * Vec3(0, 0, 1), turn * Vec3(0, 1, 0)); }
@@ -25,13 +24,11 @@ Mat4 lookFrom(const Vec3& eye, const Quat& turn) { return glm::lookAtLH(eye, eye
 
 Camera::Camera() {
     allCameras().push_back(this);
-    ++g_generation;
+    ++generation_;
 }
 
-unsigned long Camera::generation() { return g_generation; }
-
 Camera::~Camera() {
-    ++g_generation;
+    ++generation_;
     auto& all = allCameras();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }

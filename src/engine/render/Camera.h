@@ -26,7 +26,7 @@ public:
     static Camera* main(const World& world);
     // Changes whenever a camera is made or goes: a camera pointer kept since it last changed
     // still points to a live camera.
-    static unsigned long generation();
+    static unsigned long generation() { return generation_; }
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
@@ -58,6 +58,8 @@ private:
     };
     const Mat4& viewProjection(float aspect, const Vec3& eye, const Quat& turn) const;
     mutable Seen seen_;
+    // Read by every camera-facing glow every frame, so in line.
+    static inline unsigned long generation_ = 0;
 };
 
 }  // namespace eng

@@ -41,6 +41,28 @@ public:
     // while it is still ahead).
     float passedVisibility(float behind) const;
 
+    // An object's world matrix as a scale and a translation per axis, found by one walk up the
+    // tree (Transform::axisAlignedToWorld); not `aligned` when something up the tree is turned.
+    // The translation is then the object's world position, the very sums position() makes.
+    struct Placement {
+        explicit Placement(const eng::Transform* t);
+        eng::Vec3 scale{1}, translation{0};
+        bool aligned = false;
+    };
+    // A label's world position and scale from its parent's placement, while that stays: the very
+    // numbers of Transform::position() and lossyScale(), which walk up the tree each. Its own
+    // local position is read at every call (a label slides within a frame).
+    class WorldPlace {
+    public:
+        WorldPlace(const eng::Transform& t, const Placement& parent);
+        eng::Vec3 position() const;
+        eng::Vec3 lossyScale() const;
+
+    private:
+        const eng::Transform& t_;
+        const Placement& parent_;
+    };
+
 private:
     struct Label {
         eng::TextMesh* text = nullptr;
@@ -54,7 +76,7 @@ private:
     // The label's drawn width in world units now, at its world scale `scale`.
     static float widthOf(Label& label, float scale);
     // Slides the label along the camera's right to keep `width` inside the picture.
-    void keepInside(eng::TextMesh& text, float width, const eng::Camera& camera,
+    void keepInside(eng::TextMesh& text, const WorldPlace& place, float width, const eng::Camera& camera,
                     const eng::Camera::ScreenProjection& view) const;
     std::vector<Label> labels_;
 };

@@ -18,33 +18,48 @@ struct FrameLook {
     unsigned long cameras = 0;
     bool found = false;
     eng::Quat turn{1, 0, 0, 0};
+    // Moves on whenever what is read differs from the last reading (another world, a camera
+    // found or lost, another turn): a billboard that faced at this version faced this turn.
+    unsigned long version = 0;
 };
 
-bool cameraTurn(const eng::World& w, eng::Quat& turn) {
+const FrameLook& frameLook(const eng::World& w) {
     static FrameLook seen;
     const long long frame = w.time().frameCount;
     const unsigned long cameras = eng::Camera::generation();
     if (seen.world != &w || seen.frame != frame || seen.cameras != cameras) {
         const eng::Camera* cam = eng::Camera::main(w);
-        seen = {&w, frame, cameras, cam != nullptr, cam ? cam->transform().rotation() : eng::Quat(1, 0, 0, 0)};
+        const eng::Quat turn = cam ? cam->transform().rotation() : eng::Quat(1, 0, 0, 0);
+        if (seen.world != &w || seen.found != (cam != nullptr) || !(seen.turn == turn)) ++seen.version;
+        seen.world = &w;
+        seen.frame = frame;
+        seen.cameras = cameras;
+        seen.found = cam != nullptr;
+        seen.turn = turn;
     }
-    turn = seen.turn;
-    return seen.found;
+    return seen;
 }
 }  // namespace
 
 void Billboard::face() {
-    eng::Quat look;
-    if (!cameraTurn(world(), look)) return;
+    const FrameLook& look = frameLook(world());
+    if (!look.found) return;
     eng::Transform& t = transform();
+    // The same camera turn as when it last faced, and the world turn it kept then still kept:
+    // neither its own turn nor any up the tree has changed, so it faces the camera already.
+    if (faced_ && look.version == lookSeen_ && t.keptRotationStamp() == turnSeen_) return;
     const eng::GameObject* parent = t.parent();
     const eng::Quat parentTurn = parent ? parent->transform().rotation() : eng::Quat(1, 0, 0, 0);
-    if (faced_ && look == camera_ && parentTurn == parent_ && t.localRotation() == local_) return;
-    // What setRotation(look) works out, with the parent's turn already in hand: a walk up the
-    // tree less for every billboard under a turning parent (the glow rings), every frame.
-    t.setLocalRotation(parent ? glm::inverse(parentTurn) * look : look);
-    faced_ = true;
-    camera_ = look;
-    parent_ = parentTurn;
-    local_ = t.localRotation();
+    if (!faced_ || !(look.turn == camera_ && parentTurn == parent_ && t.localRotation() == local_)) {
+        // What setRotation(look) works out, with the parent's turn already in hand: a walk up
+        // the tree less for every billboard under a turning parent (the glow rings), every frame.
+        t.setLocalRotation(parent ? glm::inverse(parentTurn) * look.turn : look.turn);
+        faced_ = true;
+        camera_ = look.turn;
+        parent_ = parentTurn;
+        local_ = t.localRotation();
+    }
+    lookSeen_ = look.version;
+    (void)t.rotation();  // kept from here until something turns
+    turnSeen_ = t.keptRotationStamp();
 }

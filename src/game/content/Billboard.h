@@ -19,4 +19,8 @@ private:
     eng::Quat camera_{1, 0, 0, 0};
     eng::Quat parent_{1, 0, 0, 0};
     eng::Quat local_{1, 0, 0, 0};
+    // The camera's look (its version) and the stamp of the world turn kept on this transform
+    // when it last faced: while both stay, nothing it faces has changed (no turns compared).
+    unsigned long lookSeen_ = 0;
+    unsigned turnSeen_ = 0;
 };

@@ -1,6 +1,7 @@
 // A block the player lets by takes its labels with it: they fade over the last stretch before
 // the player and are gone once it is level, instead of filling the bottom corner of the screen. A block at the side of
 // the lane keeps its labels whole on the screen.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,89 @@ TEST_F(BlockLabelPass, ALabelAtTheLanesSideStaysWholeOnTheScreen) {
             }
         EXPECT_GE(seen, 12) << "labels on screen";
     }
+}
+
+// A label measures 0 wide while there are no fonts; once they are there it is measured again
+// and slides in along the screen's edge as any other.
+TEST_F(BlockLabelPass, ALabelMeasuredWithoutFontsIsMeasuredAgainOnceTheyAreThere) {
+    std::string error;
+    if (!eng::TextRaster::ready() && !eng::TextRaster::init(&error)) GTEST_SKIP() << "no fonts: " << error;
+    const eng::Vec2 screen(540, 960);
+    world->input().setScreenSize(screen);
+    start();
+    run(1);
+    const float playerZ = PlayerCol::instance->transform().position().z;
+    const float design = eng::CanvasLayout::forScreen(screen).design.x;
+    eng::TextRaster::shutdown();
+    Prop* prop = placeBlock(EnemyManager::makeBallsEntity(4, BALLSTYPE::EMEMY), 123,
+                            eng::Vec3(gameSceneTuning().maxX, 1, playerZ + 2), "prop960");
+    step(2);
+    ASSERT_TRUE(eng::TextRaster::init(&error)) << error;
+    step();
+    int seen = 0;
+    for (eng::TextMesh* l : prop->gameObject()->GetComponentsInChildren<eng::TextMesh>(true)) {
+        if (l->color.a <= 0) continue;
+        ASSERT_GT(l->drawnSize().x, 0) << l->text;
+        const auto [left, right] = acrossScreen(*world, *l);
+        EXPECT_GE(left, 0) << l->text;
+        EXPECT_LE(right, design) << l->text;
+        ++seen;
+    }
+    EXPECT_GE(seen, 1) << "labels on screen";
+}
+
+// A label's place from one walk up its tree is Transform's own, to the last bit, in every tree a
+// label can hang in; and it follows the label when it slides after the place was taken.
+TEST(BlockLabelWorldPlace, IsTheTransformsPositionAndScaleToTheLastBit) {
+    eng::World w;
+    eng::GameObject* lane = w.CreateGameObject("spawner");
+    eng::GameObject* block = w.CreateGameObject("prop", lane);
+    eng::GameObject* holder = w.CreateGameObject("labels", block);
+    eng::GameObject* label = w.CreateGameObject("name", holder);
+    eng::GameObject* loose = w.CreateGameObject("loose");
+    lane->transform().setLocalPosition({0.3f, -1.7f, 11.1f});
+    lane->transform().setLocalScale({1.1f, 0.9f, 1.3f});
+    block->transform().setLocalPosition({-2.35f, 0.05f, 7.77f});
+    block->transform().setLocalScale({0.71f, 1.37f, 0.93f});
+    holder->transform().setLocalPosition({0.01f, 1.45f, -0.2f});
+    label->transform().setLocalPosition({0.13f, 0.61f, 0.0f});
+    label->transform().setLocalScale({0.033f, 0.031f, 1.0f});
+    struct Tree {
+        const char* what;
+        std::function<void()> change;
+        eng::GameObject* labelled;
+    } trees[] = {
+        {"nothing turned", [] {}, label},
+        {"the label itself turned", [&] { label->transform().setLocalEulerAngles({0, 0, 25}); }, label},
+        {"the block turned", [&] { block->transform().setLocalEulerAngles({0, 30, 0}); }, label},
+        {"the block turned back, mirrored", [&] {
+             block->transform().setLocalRotation(eng::Quat(1, 0, 0, 0));
+             block->transform().setLocalScale({-0.71f, 1.37f, 0.93f});
+         }, label},
+        {"the lane turned", [&] { lane->transform().setLocalEulerAngles({10, 0, 0}); }, label},
+        {"no parent", [] {}, loose},
+    };
+    for (const Tree& t : trees) {
+        t.change();
+        eng::Transform& at = t.labelled->transform();
+        const eng::GameObject* parent = at.parent();
+        const BlockLabelFade::Placement above(parent ? &parent->transform() : nullptr);
+        const BlockLabelFade::WorldPlace place(at, above);
+        EXPECT_EQ(place.position(), at.position()) << t.what;
+        EXPECT_EQ(place.lossyScale(), at.lossyScale()) << t.what;
+        at.setPosition(at.position() + eng::Vec3(0.37f, 0, 0));  // the label slides along the edge
+        EXPECT_EQ(place.position(), at.position()) << t.what << ", after a slide";
+        // The block's own placement gives its position where nothing above it is turned.
+        const BlockLabelFade::Placement ofBlock(&block->transform());
+        if (ofBlock.aligned) {
+            EXPECT_EQ(ofBlock.translation, block->transform().position()) << t.what;
+        }
+    }
+    EXPECT_TRUE(BlockLabelFade::Placement(&holder->transform()).aligned == false) << "under the turned lane";
+    lane->transform().setLocalRotation(eng::Quat(1, 0, 0, 0));
+    const BlockLabelFade::Placement unturned(&block->transform());
+    ASSERT_TRUE(unturned.aligned) << "nothing turned up to the block";
+    EXPECT_EQ(unturned.translation, block->transform().position());
 }
 
 TEST(BlockLabelPassShare, WholeAUnitAheadGoneLevelWithThePlayer) {

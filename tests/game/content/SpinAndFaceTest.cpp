@@ -13,11 +13,13 @@ namespace {
 bool sameTurn(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
 }  // namespace
 
-// A billboard faces the camera whatever turned last: the camera, its parent, or somebody
-// setting its own rotation; and it stays put while nothing turns.
+// A billboard faces the camera whatever turned last: the camera, its parent or one above it,
+// or somebody setting its own rotation, also when its turn was read again before the frame; and
+// it stays put while nothing turns.
 TEST(Billboards, FaceTheCameraAfterEveryKindOfTurn) {
     eng::World w;
     eng::GameObject* cam = nullptr;
+    eng::GameObject* holder = nullptr;
     eng::GameObject* parent = nullptr;
     eng::GameObject* glow = nullptr;
     {
@@ -25,7 +27,8 @@ TEST(Billboards, FaceTheCameraAfterEveryKindOfTurn) {
         cam = w.CreateGameObject("camera");
         cam->AddComponent<eng::Camera>();
         cam->transform().setEulerAngles(Vec3(50, 0, 0));
-        parent = w.CreateGameObject("orb");
+        holder = w.CreateGameObject("block");
+        parent = w.CreateGameObject("orb", holder);
         parent->transform().setEulerAngles(Vec3(0, 30, 0));
         glow = w.CreateGameObject("glow", parent);
         glow->AddComponent<Billboard>();
@@ -43,7 +46,21 @@ TEST(Billboards, FaceTheCameraAfterEveryKindOfTurn) {
     } turns[] = {
         {"the camera", [&] { cam->transform().setEulerAngles(Vec3(35, 10, 0)); }},
         {"the parent", [&] { parent->transform().setEulerAngles(Vec3(0, -80, 15)); }},
+        {"the parent's parent", [&] { holder->transform().setLocalEulerAngles(Vec3(0, 0, -40)); }},
+        {"the parent, its own turn read before the frame", [&] {
+             parent->transform().setLocalEulerAngles(Vec3(20, 60, 0));
+             (void)glow->transform().rotation();
+         }},
+        {"the camera and back in one frame", [&] {
+             const Quat was = cam->transform().rotation();
+             cam->transform().setEulerAngles(Vec3(0, 90, 0));
+             cam->transform().setRotation(was);
+         }},
         {"its own rotation", [&] { glow->transform().setLocalEulerAngles(Vec3(0, 0, 90)); }},
+        {"its own rotation, read before the frame", [&] {
+             glow->transform().setLocalEulerAngles(Vec3(90, 0, 0));
+             (void)glow->transform().rotation();
+         }},
         {"a new parent", [&] { glow->transform().SetParent(cam, false); }},
     };
     for (const Turn& t : turns) {
