@@ -26,11 +26,7 @@ void Behaviour::Update() {
     if (world_) world_->dropUpdater(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 bool Behaviour::inDrawnWorld() const { return !world_ || world_->drawn(); }
-
-bool Behaviour::isDestroyed() const { return destroyRequested_ || (owner_ && owner_->isDestroyed()); }
 
 void Behaviour::registerMethod(std::string name, std::function<void()> method) {
     for (auto& [n, m] : methods_) {

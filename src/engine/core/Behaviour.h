@@ -14,6 +14,16 @@ class Collider;
 class Routine;
 struct RoutineHandle;
 
+// The two flags of an object that its components are asked for every frame (by the update pass,
+// the trigger step, the tweens, the particle phase). GameObject keeps them in this base so that
+// a component answers from them here, in line, without GameObject's definition.
+class ObjectFlags {
+protected:
+    friend class Behaviour;
+    bool activeInHierarchy_ = true;  // activeSelf here and in every ancestor
+    bool destroyRequested_ = false;  // Destroy was asked for; the object goes at the frame's end
+};
+
 // A component on a GameObject. The frame loop calls the hooks at fixed moments:
 //   Awake, then OnEnable (if active) back to back when created;
 //   Start once, before the first Update; Update every frame while active and enabled;
@@ -32,9 +42,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && ownerFlags_ && ownerFlags_->activeInHierarchy_; }
     // True from the moment Destroy was asked for (the component itself or its object).
-    bool isDestroyed() const;
+    bool isDestroyed() const { return destroyRequested_ || (ownerFlags_ && ownerFlags_->destroyRequested_); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -77,6 +87,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    const ObjectFlags* ownerFlags_ = nullptr;  // the owner's, set with it
     // The owner's transform and world, kept here: every component's every frame asks for them.
     Transform* transform_ = nullptr;
     World* world_ = nullptr;

@@ -36,6 +36,7 @@ void GameObject::DontDestroyOnLoad() {
 void GameObject::attach(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->owner_ = this;
+    raw->ownerFlags_ = this;
     raw->transform_ = &transform_;
     raw->world_ = &world_;
     components_.push_back(std::move(component));

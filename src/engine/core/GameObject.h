@@ -16,7 +16,7 @@ class World;
 // A named node of the scene tree with its transform and components.
 // Objects are owned by the World; others hold raw pointers while the object is alive,
 // or a weak handle (weak()) when they may outlive it.
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class GameObject : public std::enable_shared_from_this<GameObject>, private ObjectFlags {
 public:
     GameObject(World& world, std::string name);
     ~GameObject();
@@ -139,8 +139,6 @@ private:
     std::string name_;
     Transform transform_;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;  // activeSelf_ here and in every ancestor
-    bool destroyRequested_ = false;
     bool survives_ = false;
     unsigned componentsChanged_ = 0;
     std::vector<std::unique_ptr<Behaviour>> components_;

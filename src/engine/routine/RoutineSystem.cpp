@@ -48,10 +48,16 @@ void RoutineSystem::stop(const RoutineHandle& handle) {
     if (auto s = handle.state.lock()) stopState(*s);
 }
 
+// The list is read by index and a routine to stop is held by a handle of its own: stopping
+// destroys its frame, whose locals may start routines and so grow the list. Only those stopped
+// are copied (two atomic counts each): a pooled hit effect switched off walks every routine.
 void RoutineSystem::stopAll(const Behaviour& owner) {
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto s = routines_[i];
-        if (s->live() && s->owner == &owner) stopState(*s);
+        const RoutineState& s = *routines_[i];
+        if (s.live() && s.owner == &owner) {
+            const std::shared_ptr<RoutineState> held = routines_[i];
+            stopState(*held);
+        }
     }
 }
 
@@ -59,8 +65,11 @@ void RoutineSystem::stopAllOf(const GameObject& object) {
     const auto counted = perObject_.find(&object);
     if (counted == perObject_.end() || counted->second == 0) return;
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto s = routines_[i];
-        if (s->live() && s->owner->gameObject() == &object) stopState(*s);
+        const RoutineState& s = *routines_[i];
+        if (s.live() && s.owner->gameObject() == &object) {
+            const std::shared_ptr<RoutineState> held = routines_[i];
+            stopState(*held);
+        }
     }
 }
 

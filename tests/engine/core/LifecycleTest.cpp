@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,4 +205,70 @@ TEST(Lifecycle, HooksThatDestroyOtherObjectsDuringDestroyAreSafe) {
     EXPECT_EQ(w.Find("a"), nullptr);
     EXPECT_EQ(w.Find("b"), nullptr);
     EXPECT_EQ(log.back(), "b:destroy");
+}
+
+// What a component says of itself within the frame in which something happened to it, its
+// object or an ancestor (the trigger step, the tweens and the particle phase ask it so).
+TEST(Lifecycle, AComponentSaysAtOnceWhetherItIsOnAndWhetherItIsGoing) {
+    struct Case {
+        const char* what;
+        std::function<void(World&, GameObject* root, GameObject* mid, Recorder*)> act;
+        bool activeAndEnabled;
+        bool destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](World&, GameObject*, GameObject*, Recorder*) {}, true, false},
+        {"the component disabled", [](World&, GameObject*, GameObject*, Recorder* r) { r->setEnabled(false); },
+         false, false},
+        {"its object switched off",
+         [](World&, GameObject*, GameObject*, Recorder* r) { r->gameObject()->SetActive(false); }, false, false},
+        {"the root switched off", [](World&, GameObject* root, GameObject*, Recorder*) { root->SetActive(false); },
+         false, false},
+        {"the root off and on again",
+         [](World&, GameObject* root, GameObject*, Recorder*) {
+             root->SetActive(false);
+             root->SetActive(true);
+         },
+         true, false},
+        {"moved under a switched-off object",
+         [](World& w, GameObject*, GameObject*, Recorder* r) {
+             GameObject* off = w.CreateGameObject("off");
+             off->SetActive(false);
+             r->transform().SetParent(off, true);
+         },
+         false, false},
+        {"moved out from under a switched-off parent",
+         [](World&, GameObject*, GameObject* mid, Recorder* r) {
+             mid->SetActive(false);
+             r->transform().SetParent(nullptr, true);
+         },
+         true, false},
+        {"the component destroyed", [](World& w, GameObject*, GameObject*, Recorder* r) { w.Destroy(r); }, true,
+         true},
+        {"its object destroyed",
+         [](World& w, GameObject*, GameObject*, Recorder* r) { w.Destroy(r->gameObject()); }, true, true},
+        {"the root destroyed", [](World& w, GameObject* root, GameObject*, Recorder*) { w.Destroy(root); }, true,
+         true},
+        {"disabled and its parent destroyed",
+         [](World& w, GameObject*, GameObject* mid, Recorder* r) {
+             r->setEnabled(false);
+             w.Destroy(mid);
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;  // outlives the world, whose tear-down still reports
+        World w;
+        GameObject* root = w.CreateGameObject("root");
+        GameObject* mid = w.CreateGameObject("mid", root);
+        auto* r = w.CreateGameObject("leaf", mid)->AddComponent<Recorder>(&log, "leaf");
+        w.step(0.1f);
+        c.act(w, root, mid, r);
+        EXPECT_EQ(r->isActiveAndEnabled(), c.activeAndEnabled) << c.what;
+        EXPECT_EQ(r->isDestroyed(), c.destroyed) << c.what;
+    }
+    std::vector<std::string> log;
+    const Recorder loose(&log, "loose");  // on no object
+    EXPECT_FALSE(loose.isActiveAndEnabled());
+    EXPECT_FALSE(loose.isDestroyed());
 }

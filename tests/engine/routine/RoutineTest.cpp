@@ -460,3 +460,49 @@ TEST(Routine, FramesStillWaitingWhenTheWorldEndsAreDestroyed) {
     }
     EXPECT_EQ(destroyed, 3);
 }
+
+namespace {
+
+// Starts a routine on another component when its frame is destroyed with it.
+struct StartsOnTheWayOut {
+    Host* other;
+    std::vector<std::string>* log;
+    ~StartsOnTheWayOut() { other->StartCoroutine(twoSteps(log)); }
+};
+
+Routine waitsAndStartsOnTheWayOut(Host* other, std::vector<std::string>* log) {
+    StartsOnTheWayOut onTheWayOut{other, log};
+    co_await WaitSeconds{10};
+}
+
+}  // namespace
+
+// Switching an object off stops its routines among many others' (a pooled hit effect is
+// switched off in a fight full of routines); a stopped frame may start routines as it goes.
+TEST(Routine, SwitchingAnObjectOffStopsItsOwnRoutinesAmongOthersEvenOnesThatStartMoreAsTheyGo) {
+    World w;
+    std::vector<std::string> log;
+    std::vector<long long> othersFrames;
+    GameObject* bystander = w.CreateGameObject("bystander");
+    Host* b = bystander->AddComponent<Host>();
+    GameObject* effect = w.CreateGameObject("effect");
+    Host* e1 = effect->AddComponent<Host>();
+    Host* e2 = effect->AddComponent<Host>();
+    std::vector<RoutineHandle> effects;
+    for (int i = 0; i < 3; ++i) {
+        b->StartCoroutine(recordFrames(&w, &othersFrames, 2));
+        effects.push_back(e1->StartCoroutine(waitsAndStartsOnTheWayOut(b, &log)));
+        effects.push_back(e2->StartCoroutine(recordFrames(&w, &othersFrames, 5)));
+    }
+    w.step(0.1f);
+    ASSERT_EQ(RoutineSystem::of(w).liveCount(), 9u);
+    othersFrames.clear();
+    effect->SetActive(false);  // outside the routines' phase: a routine started now sweeps the list
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "a"}));  // each stopped frame started one
+    w.step(0.1f);
+    w.step(0.1f);
+    for (const RoutineHandle& h : effects) EXPECT_FALSE(h.running());
+    // The bystander's three ran on to their end; the effect's gave no frame after it went off.
+    EXPECT_EQ(othersFrames, (std::vector<long long>{2, 2, 2}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "a", "b", "b", "b"}));
+}
