@@ -38,6 +38,43 @@ EM_JS(void, gongde_audio_listen_for_gestures, (), {
     });
 });
 
+// emscripten's OpenAL schedules a queue's buffers on the Web Audio clock only 0.1 s ahead, from a
+// timer on the page's one thread: any frame longer than that would be heard as a gap. Half a
+// second ahead, a slow frame is covered by the queue (pausing and stopping still end what was
+// scheduled at once). Module.gongdeAudioBytes() tells what the browser holds for the page's
+// sounds: the float samples of every OpenAL buffer, for the page's tests and a look from the
+// browser's console.
+EM_JS(void, gongde_audio_schedule_ahead, (), {
+    if (typeof AL == 'undefined') return;
+    AL.QUEUE_LOOKAHEAD = 0.5;
+    Module['gongdeAudioBytes'] = function() {
+        var bytes = 0;
+        for (var id in AL.buffers) {
+            var audio = AL.buffers[id].audioBuf;
+            if (audio) bytes += audio.length * audio.numberOfChannels * 4;
+        }
+        return bytes;
+    };
+});
+
+// Puts frames of 16-bit samples into the Web Audio buffer that an OpenAL buffer already holds, when
+// it is of that size, rate and channels and in no queue; 0 when it cannot (then alBufferData
+// makes a new one). alBufferData makes a new Web Audio buffer on every call, and the browser
+// collects the old ones only now and then: a refill 2.7 times a second would otherwise leave
+// megabytes of them behind. The source that played the buffer has played it to its end.
+EM_JS(int, gongde_audio_refill, (unsigned buffer, const int16_t* samples, int frames, int channels, int rate), {
+    var held = typeof AL != 'undefined' ? AL.buffers[buffer] : null;
+    var audio = held ? held.audioBuf : null;
+    if (!audio || held.refCount || audio.length != frames || audio.numberOfChannels != channels || audio.sampleRate != rate)
+        return 0;
+    var at = samples >> 1;
+    for (var c = 0; c < channels; ++c) {
+        var data = audio.getChannelData(c);
+        for (var i = 0; i < frames; ++i) data[i] = HEAP16[at + i * channels + c] * 0.000030517578125;  // 1 / 32768
+    }
+    return 1;
+});
+
 EM_JS(void, gongde_audio_resume, (), {
     if (Module['resumeGameAudio']) Module['resumeGameAudio']();
 });
@@ -73,6 +110,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::open(std::string& whyNot
     }
     alcMakeContextCurrent(context);
     gongde_audio_listen_for_gestures();
+    gongde_audio_schedule_ahead();
     return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(device, context));
 }
 
@@ -84,6 +122,7 @@ OpenALAudioBackend::~OpenALAudioBackend() {
         alSourceStop(c.source);
         alSourcei(c.source, AL_BUFFER, 0);
         alDeleteSources(1, &c.source);
+        if (c.queue[0]) alDeleteBuffers(kQueuedBuffers, c.queue.data());
     }
     for (const auto& [key, u] : buffers_)
         if (u.buffer) alDeleteBuffers(1, &u.buffer);
@@ -158,17 +197,26 @@ void OpenALAudioBackend::closeVoice(VoiceId voice) {
 void OpenALAudioBackend::play(VoiceId voice, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
     if (!find(voice)) return;
     stopSource(voice);
-    const unsigned buffer = clip ? bufferFor(clip) : 0;
+    const bool stream = clip && clip->length() > kStreamAbove;
+    const unsigned buffer = clip && !stream ? bufferFor(clip) : 0;
     SilentAudioBackend::play(voice, std::move(clip), settings);
     const unsigned source = sourceFor(voice);
     if (!source) return;
+    Channel& c = channels_[size_t(voice)];
+    c.streaming = stream;
+    alSourcef(source, AL_GAIN, gain(settings.volume));
+    // A looping queue would be played round and its buffers never given back: a streamed clip
+    // loops by what is queued next.
+    alSourcei(source, AL_LOOPING, settings.loop && !stream ? AL_TRUE : AL_FALSE);
+    if (stream) {
+        c.started = startStream(voice, 0);
+        return;
+    }
     // A source takes a new buffer only while stopped, as it is here.
     alSourcei(source, AL_BUFFER, ALint(buffer));
-    alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source, AL_GAIN, gain(settings.volume));
     if (!buffer) return;
     alSourcePlay(source);
-    channels_[size_t(voice)].started = true;
+    c.started = true;
 }
 
 void OpenALAudioBackend::stop(VoiceId voice) {
@@ -183,14 +231,18 @@ void OpenALAudioBackend::apply(VoiceId voice, const VoiceSettings& settings) {
     if (!source) return;
     alSourcef(source, AL_GAIN, gain(settings.volume));
     // Unlike the mixer's channels, a playing source can change its looping; the game's clock
-    // turns the same way, so the two stay together.
-    alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    // turns the same way, so the two stay together. A streamed clip reads the flag at its end.
+    if (!channels_[size_t(voice)].streaming) alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
 }
 
 void OpenALAudioBackend::advance(VoiceId voice, float dt) {
     SilentAudioBackend::advance(voice, dt);
+    if (!find(voice)) return;
     // A sound ends with the game's clock, not the device's, which runs on through a slow frame.
-    if (find(voice) && !isPlaying(voice)) stopSource(voice);
+    if (!isPlaying(voice))
+        stopSource(voice);
+    else if (!isPaused(voice) && channels_[size_t(voice)].streaming && channels_[size_t(voice)].started)
+        keepFed(voice);
 }
 
 void OpenALAudioBackend::setPaused(VoiceId voice, bool paused) {
@@ -203,8 +255,94 @@ void OpenALAudioBackend::setPaused(VoiceId voice, bool paused) {
     // Played again, a paused source goes on from where it was paused.
     if (isPaused(voice))
         alSourcePause(source);
+    else if (channels_[size_t(voice)].streaming)
+        keepFed(voice);
     else
         alSourcePlay(source);
+}
+
+bool OpenALAudioBackend::startStream(VoiceId voice, size_t firstFrame) {
+    Channel& c = channels_[size_t(voice)];
+    const std::shared_ptr<const AudioClip>& clip = find(voice)->clip;
+    // Stopped, the source counts all its buffers played; the empty buffer clears the queue.
+    alSourceStop(c.source);
+    alSourcei(c.source, AL_BUFFER, 0);
+    if (buffers_.count(clip.get())) return false;  // refused before, and said so then
+    std::string why;
+    if (clip->channels() != 1 && clip->channels() != 2) {
+        why = std::to_string(clip->channels()) + " channels, not mono or stereo";
+    } else {
+        alGetError();  // an older error must not be blamed on this clip
+        ALenum error = AL_NO_ERROR;
+        if (!c.queue[0]) {
+            alGenBuffers(kQueuedBuffers, c.queue.data());
+            if ((error = alGetError()) != AL_NO_ERROR) c.queue = {};
+        }
+        int queued = 0;
+        if (error == AL_NO_ERROR) {
+            c.nextFrame = std::min(firstFrame, clip->frameCount());
+            while (queued < kQueuedBuffers && queueNext(voice, c.queue[size_t(queued)])) ++queued;
+            error = alGetError();
+        }
+        if (error == AL_NO_ERROR) {
+            if (queued > 0) alSourcePlay(c.source);
+            return queued > 0;
+        }
+        why = "at " + std::to_string(clip->sampleRate()) + " Hz, " + alErrorText(error);
+        alSourceStop(c.source);
+        alSourcei(c.source, AL_BUFFER, 0);
+    }
+    // The miss is kept with the clips handed over whole, so that it is logged once.
+    Debug::LogError("Sound '" + clip->name() + "' cannot be played on this device: " + why);
+    buffers_.emplace(clip.get(), Uploaded{clip, 0});
+    return false;
+}
+
+bool OpenALAudioBackend::queueNext(VoiceId voice, unsigned buffer) {
+    Channel& c = channels_[size_t(voice)];
+    const Voice& v = *find(voice);
+    const AudioClip& clip = *v.clip;
+    const std::vector<int16_t>& pcm = clip.samples();  // a deferred clip is made here
+    const size_t frames = clip.frameCount();
+    if (c.nextFrame >= frames) {
+        if (!v.settings.loop || frames == 0) return false;
+        c.nextFrame = 0;
+    }
+    // Up to the clip's end only: the buffer is read straight from the clip's samples, so that
+    // nothing is copied on the way in the wasm memory. The start follows in the next buffer.
+    const size_t count = std::min(kFramesPerBuffer, frames - c.nextFrame);
+    const size_t channels = size_t(clip.channels());
+    const int16_t* from = pcm.data() + c.nextFrame * channels;
+    if (!gongde_audio_refill(buffer, from, int(count), int(channels), clip.sampleRate()))
+        alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, from,
+                     ALsizei(count * channels * sizeof(int16_t)), clip.sampleRate());
+    alSourceQueueBuffers(c.source, 1, &buffer);
+    c.nextFrame += count;
+    return true;
+}
+
+void OpenALAudioBackend::keepFed(VoiceId voice) {
+    const unsigned source = channels_[size_t(voice)].source;
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING && state != AL_PAUSED) {
+        // Ran dry, or played to the end of a clip that does not loop: then the game's clock
+        // ends it.
+        const Voice& v = *find(voice);
+        if (v.settings.loop || channels_[size_t(voice)].nextFrame < v.clip->frameCount()) {
+            const double at = double(time(voice)) * v.clip->sampleRate();
+            channels_[size_t(voice)].started = startStream(voice, at > 0 ? size_t(at) : 0);
+        }
+        return;
+    }
+    ALint played = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &played);
+    for (; played > 0; --played) {
+        unsigned buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        if (buffer) queueNext(voice, buffer);
+    }
+    if (state == AL_PAUSED) alSourcePlay(source);
 }
 
 bool OpenALAudioBackend::sourcePlaying(VoiceId voice) const {
