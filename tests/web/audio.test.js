@@ -1,24 +1,27 @@
-// The page's background tunes as the browser is handed them: a queue of a few short buffers,
-// filled from the tune's own samples in order and round its loop point, each scheduled on the
-// Web Audio clock where the one before ends; the battle's tune taking over from the menu's, a
+// The page's background tunes as the browser is handed them: a queue of a few short buffers at
+// the audio's own rate, filled from the tune's own samples in order and round its loop point,
+// each scheduled on the Web Audio clock where the one before ends; the battle's tune taking over from the menu's, a
 // pause and a hidden page. The page plays without a touch here (chromium's autoplay switch) and
-// records, before its own scripts run, every buffer handed to OpenAL or refilled in place (where
-// in the wasm memory it was read) and every tune buffer started.
+// records, before its own scripts run, every buffer handed to OpenAL, every fill of a tune's
+// buffer (where in the wasm memory and from which of the tune's frames it read) and every tune
+// buffer started.
 "use strict";
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./harness");
 
-// The tunes are made at 22,050 Hz, the effects at 44,100 Hz: a buffer's rate tells them apart.
+// The tunes are made at 22,050 Hz; the page plays them at the audio's rate.
 const TUNE_RATE = 22050;
+// A tune buffer's length in the audio's frames.
+const QUEUE_FRAMES = 16384;
 // The menu's tune: 32 bars of four beats at 72 a minute, 128 * 60 / 72 s at 22,050 Hz.
 const MENU_TUNE_FRAMES = 2352000;
 // The battle's: 96 bars of four beats at 126 a minute.
 const BATTLE_TUNE_FRAMES = 4032000;
-// What the queue may hold at most: four buffers of 8,192 frames of 32-bit floats, 128 KiB. The
-// menu's tune whole is 9.4 MB of them, the battle's 16.1 MB.
-const QUEUE_BYTES = 4 * 8192 * 4;
+// What the queue may hold at most: four buffers of 16,384 frames of 32-bit floats, 256 KiB. The
+// menu's tune whole is 9.4 MB of them at its own rate, the battle's 16.1 MB.
+const QUEUE_BYTES = 4 * QUEUE_FRAMES * 4;
 // The most the page's OpenAL buffers may hold: the queue, and the effects played so far, which
 // stay whole (their 16-bit samples as floats).
 const held = (r) => QUEUE_BYTES + 2 * r.effectBytes;
@@ -42,20 +45,21 @@ after(async () => {
 });
 
 // Installed in the page before its scripts: window.gongdeSound holds what was recorded.
-// keepSamples: room for that many tune samples, appended as their buffers start.
-function recordSound(keepSamples) {
-  const rec = (window.gongdeSound = { uploads: [], tunes: [], stops: 0, memory: null, samples: new Int16Array(keepSamples), kept: 0 });
+// keepSamples: room for that many tune samples, appended as their buffers start. A tune's buffer
+// is one of the queue's length at the audio's rate.
+function recordSound(keepSamples, queueFrames) {
+  const rec = (window.gongdeSound = { uploads: [], made: [], tunes: [], stops: 0, memory: null, samples: new Float32Array(keepSamples), kept: 0 });
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function (when, offset) {
     const buffer = this.buffer;
-    if (buffer && buffer.sampleRate === 22050) {
-      const node = { when, offset: offset || 0, frames: buffer.length, now: this.context.currentTime, from: rec.kept, buffer };
+    if (buffer && buffer.sampleRate === this.context.sampleRate && buffer.length === queueFrames) {
+      const node = { when, offset: offset || 0, frames: buffer.length, rate: buffer.sampleRate, now: this.context.currentTime, from: rec.kept, buffer };
       rec.tunes.push(node);
       rec.context = this.context;
       this._gongdeTune = true;
       const data = buffer.getChannelData(0);
       const room = Math.min(data.length, rec.samples.length - rec.kept);
-      for (let i = 0; i < room; ++i) rec.samples[rec.kept + i] = Math.round(data[i] * 32768);
+      rec.samples.set(data.subarray(0, room), rec.kept);
       rec.kept += room;
     }
     return start.apply(this, arguments);
@@ -66,21 +70,21 @@ function recordSound(keepSamples) {
     return stop.apply(this, arguments);
   };
   // The game's imports are renamed in its build; the functions keep their names. A buffer is
-  // handed over by alBufferData, or refilled in place by the page's own gongde_audio_refill.
+  // handed over by alBufferData; a tune's is then filled in place by the page's gongde_audio_fill.
   const wrap = (imports) => {
     for (const group of Object.values(imports || {})) {
       for (const [key, fn] of Object.entries(group || {})) {
         if (typeof fn !== "function") continue;
         if (fn.name === "_alBufferData") {
           group[key] = function (buffer, format, at, bytes, rate) {
-            rec.uploads.push({ buffer, at, bytes, rate, made: true });
+            rec.made.push({ buffer, bytes, rate });
             return fn.apply(this, arguments);
           };
-        } else if (fn.name === "gongde_audio_refill") {
-          group[key] = function (buffer, at, frames, channels, rate) {
-            const done = fn.apply(this, arguments);
-            if (done) rec.uploads.push({ buffer, at, bytes: frames * channels * 2, rate, made: false });
-            return done;
+        } else if (fn.name === "gongde_audio_fill") {
+          group[key] = function (buffer, at, frames, channels, rate, from, loop) {
+            const next = fn.apply(this, arguments);
+            if (next >= 0) rec.uploads.push({ buffer, at, frames, rate, from, next, loop });
+            return next;
           };
         }
       }
@@ -103,7 +107,7 @@ function recordSound(keepSamples) {
 async function openListening(query, keepSamples = 0) {
   return h.openGame(browser, server, `${query}&save=${h.randomName("webaudio")}`, {
     viewport: SMALL,
-    beforeLoad: (p) => p.evaluateOnNewDocument(recordSound, keepSamples),
+    beforeLoad: (p) => p.evaluateOnNewDocument(recordSound, keepSamples, QUEUE_FRAMES),
   });
 }
 
@@ -111,12 +115,15 @@ async function openListening(query, keepSamples = 0) {
 function snapshot(page) {
   return page.evaluate(() => {
     const rec = window.gongdeSound;
+    const tuneBuffers = new Set(rec.uploads.map((u) => u.buffer));
     return {
-      uploads: rec.uploads.filter((u) => u.rate === 22050),
-      effectBytes: rec.uploads.filter((u) => u.rate !== 22050).reduce((n, u) => n + u.bytes, 0),
-      tunes: rec.tunes.map(({ when, offset, frames, now, from }) => ({ when, offset, frames, now, from })),
+      uploads: rec.uploads,
+      made: rec.made.filter((m) => tuneBuffers.has(m.buffer)).length,
+      effectBytes: rec.made.filter((m) => !tuneBuffers.has(m.buffer)).reduce((n, m) => n + m.bytes, 0),
+      tunes: rec.tunes.map(({ when, offset, frames, rate, now, from }) => ({ when, offset, frames, rate, now, from })),
       stops: rec.stops,
       kept: rec.kept,
+      rate: rec.context ? rec.context.sampleRate : 0,
       now: rec.context ? rec.context.currentTime : 0,
       held: typeof Module.gongdeAudioBytes === "function" ? Module.gongdeAudioBytes() : -1,
     };
@@ -141,55 +148,70 @@ async function listen(page, log, what, done, timeoutMs) {
 function assertEndToEnd(nodes, what) {
   for (let i = 1; i < nodes.length; ++i) {
     const a = nodes[i - 1], b = nodes[i];
-    const end = a.when + (a.frames - a.offset * TUNE_RATE) / TUNE_RATE;
+    const end = a.when + a.frames / a.rate - a.offset;
     assert.ok(Math.abs(b.when - end) < 1e-6, `${what}: buffer ${i} starts at ${b.when} s, the one before ends at ${end} s`);
+    // On a frame of the audio: a start between two frames would be interpolated from silence.
+    assert.ok(Math.abs(b.when * b.rate - Math.round(b.when * b.rate)) < 1e-3, `${what}: buffer ${i} starts between two frames`);
     assert.ok(b.now < b.when, `${what}: buffer ${i} was started at ${b.now} s, after it was due at ${b.when} s`);
     assert.equal(b.offset, 0, `${what}: buffer ${i} starts inside its samples`);
   }
 }
 
-// The uploads read the tune's samples where it lies in the wasm memory, one stretch after the
-// other, back to its start after its frames: no copy made on the way, none skipped.
-function assertReadInOrder(uploads, base, frames, what) {
-  let at = base;
+// The fills read the tune's samples where it lies in the wasm memory (no copy made on the way),
+// each from where the one before ended (none skipped), a buffer's worth of the tune's frames at a
+// time, round its start after its frames.
+function assertReadInOrder(uploads, base, frames, audioRate, what) {
   for (const [i, u] of uploads.entries()) {
-    if (at === base + 2 * frames) at = base;
-    assert.equal(u.at, at, `${what}: upload ${i} reads at ${u.at}, the tune's next samples are at ${at}`);
-    assert.ok(u.bytes > 0 && u.at + u.bytes <= base + 2 * frames, `${what}: upload ${i} stays inside the tune`);
-    at += u.bytes;
+    assert.equal(u.at, base, `${what}: fill ${i} reads the tune at ${u.at}, not at ${base}`);
+    assert.equal(u.frames, frames, `${what}: fill ${i} takes the tune as ${u.frames} frames long`);
+    if (i > 0) assert.equal(u.from, uploads[i - 1].next, `${what}: fill ${i} reads from frame ${u.from}, the one before ended at ${uploads[i - 1].next}`);
+    const stride = (QUEUE_FRAMES * TUNE_RATE) / audioRate;  // the tune's frames a buffer takes
+    const went = u.next >= u.from ? u.next - u.from : u.next + frames - u.from;
+    assert.ok(Math.abs(went - stride) < 1e-6, `${what}: fill ${i} took ${went} of the tune's frames, not ${stride}`);
   }
 }
 
 describe("the page's tunes through a queue of short buffers", () => {
   it("the menu's tune: four buffers held, filled from its samples in order round its loop point, each started where the last ends", { timeout: 300000 }, async () => {
-    const keep = MENU_TUNE_FRAMES + 4 * 8192;
+    // Room for one pass and four buffers at up to 48 kHz.
+    const keep = Math.ceil((MENU_TUNE_FRAMES * 48000) / TUNE_RATE) + 4 * QUEUE_FRAMES;
     const { page, log } = await openListening("seed=3", keep);
     // One whole pass and four buffers beyond it started, and the Web Audio clock a second past
     // the loop point: the buffer that starts the tune again is being heard.
-    const loopPoint = (r) => r.tunes.find((n) => n.from >= MENU_TUNE_FRAMES);
+    const pass = (r) => (MENU_TUNE_FRAMES * r.rate) / TUNE_RATE;
+    const loopPoint = (r) => r.tunes.find((n) => n.from >= pass(r));
     const s = await listen(page, log, "the menu's tune never came round to its start",
-                           (r) => r.kept >= keep && loopPoint(r) && r.now > loopPoint(r).when + 1, 200000);
+                           (r) => r.rate > 0 && r.kept >= Math.min(keep, pass(r) + 4 * QUEUE_FRAMES) && loopPoint(r) && r.now > loopPoint(r).when + 1, 200000);
 
     assert.ok(s.most > 0 && s.most <= held(s), `the page's OpenAL buffers held ${s.most} bytes at most`);
     assert.ok(new Set(s.uploads.map((u) => u.buffer)).size <= 4, "the tune was handed over in four buffers, used again and again");
-    // A new Web Audio buffer only for the first four and around the pass's shorter last one; the
-    // rest are filled in place, so that the browser has nothing to collect.
-    assert.ok(s.uploads.filter((u) => u.made).length <= 8, `${s.uploads.filter((u) => u.made).length} Web Audio buffers made for the tune`);
+    // A new Web Audio buffer only for the first four; the rest are filled in place, so that the
+    // browser has nothing to collect.
+    assert.ok(s.made <= 4, `${s.made} Web Audio buffers made for the tune`);
+    assert.ok(s.tunes.every((n) => n.rate === s.rate), "every tune buffer is at the audio's rate, played as it is");
     assertEndToEnd(s.tunes, "the menu's tune");
 
     const base = s.uploads[0].at;
-    assertReadInOrder(s.uploads, base, MENU_TUNE_FRAMES, "the menu's tune");
-    const wrapAt = s.uploads.findIndex((u, i) => i > 0 && u.at === base);
-    assert.equal(s.uploads.slice(0, wrapAt).reduce((n, u) => n + u.bytes, 0), 2 * MENU_TUNE_FRAMES, "one pass is the whole tune");
+    assert.equal(s.uploads[0].from, 0, "the tune starts at its first frame");
+    assertReadInOrder(s.uploads, base, MENU_TUNE_FRAMES, s.rate, "the menu's tune");
+    assert.ok(s.uploads.some((u) => u.loop && u.next < u.from), "a fill went round the tune's end to its start");
 
-    // What was started is the tune's samples as the game made them, through its end and round
-    // to its start again.
-    const mismatch = await page.evaluate((base, frames, keep) => {
+    // What was started is the tune's samples as the game made them, at the audio's rate: between
+    // two of its frames the line through them, through its end and round to its start again.
+    const mismatch = await page.evaluate((base, frames, kept, fills, queueFrames) => {
       const rec = window.gongdeSound;
       const tune = new Int16Array(rec.memory.buffer, base, frames);
-      for (let i = 0; i < keep; ++i) if (rec.samples[i] !== tune[i % frames]) return { i, heard: rec.samples[i], tune: tune[i % frames] };
+      const step = 22050 / rec.context.sampleRate;
+      for (let k = 0; k < kept; ++k) {
+        const fill = fills[Math.floor(k / queueFrames)];
+        let x = fill.from + (k % queueFrames) * step;
+        if (x >= frames) x %= frames;
+        const i = Math.floor(x), j = i + 1 < frames ? i + 1 : 0;
+        const expected = (tune[i] + (tune[j] - tune[i]) * (x - i)) / 32768;
+        if (Math.abs(rec.samples[k] - expected) > 1e-6) return { k, heard: rec.samples[k], expected };
+      }
       return null;
-    }, base, MENU_TUNE_FRAMES, keep);
+    }, base, MENU_TUNE_FRAMES, s.kept, s.uploads.map(({ from }) => ({ from })), QUEUE_FRAMES);
     assert.equal(mismatch, null, "the samples started are the tune's, in order");
     await page.close();
   });
@@ -201,7 +223,7 @@ describe("the page's tunes through a queue of short buffers", () => {
     assert.ok(battle.most > 0 && battle.most <= held(battle), `the page's OpenAL buffers held ${battle.most} bytes at most`);
     assertEndToEnd(battle.tunes, "the battle's tune");
     const base = battle.uploads[0].at;
-    assertReadInOrder(battle.uploads, base, BATTLE_TUNE_FRAMES, "the battle's tune");
+    assertReadInOrder(battle.uploads, base, BATTLE_TUNE_FRAMES, battle.rate, "the battle's tune");
 
     // Hidden, as a phone's browser does when the player switches apps: the battle pauses and the
     // tune stops under its panel; nothing is started while the page is away or the panel up.
@@ -212,7 +234,7 @@ describe("the page's tunes through a queue of short buffers", () => {
     await new Promise((resolve) => setTimeout(resolve, 2000));
     const paused = await snapshot(page);
     const last = paused.tunes[paused.tunes.length - 1];
-    assert.ok(last.when + (last.frames / TUNE_RATE - last.offset) < paused.now, "no tune buffer is due while the panel is up");
+    assert.ok(last.when + (last.frames / last.rate - last.offset) < paused.now, "no tune buffer is due while the panel is up");
     assert.ok(paused.stops > 0, "the pause stopped what was scheduled");
 
     // Escape goes on: the tune from inside the buffer it was paused in, end to end after that.
@@ -224,20 +246,20 @@ describe("the page's tunes through a queue of short buffers", () => {
     assert.ok(await page.evaluate((n) => window.gongdeSound.tunes.slice(0, n).some((t) => t.buffer === window.gongdeSound.tunes[n].buffer), paused.tunes.length),
               "the buffer it goes on in is one that was playing before the pause");
     assertEndToEnd(after, "the battle's tune after the pause");
-    assertReadInOrder(resumed.uploads, base, BATTLE_TUNE_FRAMES, "the battle's tune across the pause");
+    assertReadInOrder(resumed.uploads, base, BATTLE_TUNE_FRAMES, resumed.rate, "the battle's tune across the pause");
 
     // The pause panel's 返回主页 (120 design pixels under the middle of the screen): the menu's
     // tune, read from elsewhere, through a queue as short.
     await page.keyboard.press("Escape");
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await page.mouse.click(SMALL.width / 2, SMALL.height / 2 + (120 * SMALL.width) / 1080);
-    const outside = (u) => u.at < base || u.at >= base + 2 * BATTLE_TUNE_FRAMES;
+    const outside = (u) => u.at !== base;
     const menu = await listen(page, log, "the menu's tune never started", (r) => {
       const first = r.uploads.findIndex(outside);
       return first >= 0 && r.uploads.length - first >= 8;
     }, 90000);
     const first = menu.uploads.findIndex(outside);
-    assertReadInOrder(menu.uploads.slice(first), menu.uploads[first].at, MENU_TUNE_FRAMES, "the menu's tune");
+    assertReadInOrder(menu.uploads.slice(first), menu.uploads[first].at, MENU_TUNE_FRAMES, menu.rate, "the menu's tune");
     assert.ok(menu.most <= held(menu), `the page's OpenAL buffers held ${menu.most} bytes at most`);
     assert.ok(menu.stops > resumed.stops, "the battle's tune was stopped");
     await page.close();
@@ -267,10 +289,9 @@ describe("the page's tunes through a queue of short buffers", () => {
     assert.ok(again[0].now >= away.now, "started once the page was back");
     assertEndToEnd(again, "the menu's tune after the page came back");
     // Where it starts again: the tune's frame at the game's clock, which ran on in the menu.
-    const base = playing.uploads[0].at;
     const restart = back.uploads[away.uploads.length];
     const heardWhenHidden = (hidden.now - playing.tunes[0].when) * TUNE_RATE;
-    const frame = (restart.at - base) / 2;
+    const frame = restart.from;
     assert.ok(frame > heardWhenHidden && frame < heardWhenHidden + 8 * TUNE_RATE,
               `starts again at frame ${frame}, the page was hidden at frame ${Math.round(heardWhenHidden)}`);
     await page.close();

@@ -57,22 +57,49 @@ EM_JS(void, gongde_audio_schedule_ahead, (), {
     };
 });
 
-// Puts frames of 16-bit samples into the Web Audio buffer that an OpenAL buffer already holds, when
-// it is of that size, rate and channels and in no queue; 0 when it cannot (then alBufferData
-// makes a new one). alBufferData makes a new Web Audio buffer on every call, and the browser
-// collects the old ones only now and then: a refill 2.7 times a second would otherwise leave
-// megabytes of them behind. The source that played the buffer has played it to its end.
-EM_JS(int, gongde_audio_refill, (unsigned buffer, const int16_t* samples, int frames, int channels, int rate), {
+// The rate the page's audio runs at: the queue's buffers are made at it, so that the browser
+// plays them as they are. Made at the clip's rate, each buffer would be resampled on its own,
+// which leaves a step of a few hundredths at every join (the interpolation does not reach into
+// the next buffer): a faint tick 2.7 times a second.
+EM_JS(int, gongde_audio_output_rate, (), {
+    return typeof AL != 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.sampleRate : 0;
+});
+
+// Fills the Web Audio buffer that an OpenAL buffer already holds with the clip's 16-bit samples
+// from frame position `from` on, taken to the buffer's rate by linear interpolation: the very
+// numbers the browser gives a whole clip played at its own rate, carried across the joins and,
+// when the clip loops, round its end. Returns the clip position the next buffer starts at, or
+// -1 when the buffer is not one of the audio's rate and the clip's channels in no queue (then
+// alBufferData makes it first). Filled in place: alBufferData makes a new Web Audio buffer on
+// every call, and the browser collects the old ones only now and then, so a refill 2.7 times a
+// second would otherwise leave megabytes of them behind.
+EM_JS(double, gongde_audio_fill, (unsigned buffer, const int16_t* samples, int frames, int channels, int rate,
+                                  double from, int loop), {
     var held = typeof AL != 'undefined' ? AL.buffers[buffer] : null;
     var audio = held ? held.audioBuf : null;
-    if (!audio || held.refCount || audio.length != frames || audio.numberOfChannels != channels || audio.sampleRate != rate)
-        return 0;
+    if (!audio || held.refCount || audio.numberOfChannels != channels || !AL.currentCtx ||
+        audio.sampleRate != AL.currentCtx.audioCtx.sampleRate)
+        return -1;
+    var step = rate / audio.sampleRate;
     var at = samples >> 1;
+    var length = audio.length;
     for (var c = 0; c < channels; ++c) {
         var data = audio.getChannelData(c);
-        for (var i = 0; i < frames; ++i) data[i] = HEAP16[at + i * channels + c] * 0.000030517578125;  // 1 / 32768
+        for (var j = 0; j < length; ++j) {
+            var x = from + j * step;
+            if (loop && x >= frames) x %= frames;
+            var i = Math.floor(x);
+            if (i >= frames) {
+                data[j] = 0;  // past the end of a clip that does not loop
+                continue;
+            }
+            var next = i + 1 < frames ? i + 1 : (loop ? 0 : i);
+            var a = HEAP16[at + i * channels + c];
+            data[j] = (a + (HEAP16[at + next * channels + c] - a) * (x - i)) * 0.000030517578125;  // 1 / 32768
+        }
     }
-    return 1;
+    var end = from + length * step;
+    return loop && end >= frames ? end % frames : end;
 });
 
 EM_JS(void, gongde_audio_resume, (), {
@@ -261,7 +288,7 @@ void OpenALAudioBackend::setPaused(VoiceId voice, bool paused) {
         alSourcePlay(source);
 }
 
-bool OpenALAudioBackend::startStream(VoiceId voice, size_t firstFrame) {
+bool OpenALAudioBackend::startStream(VoiceId voice, double firstFrame) {
     Channel& c = channels_[size_t(voice)];
     const std::shared_ptr<const AudioClip>& clip = find(voice)->clip;
     // Stopped, the source counts all its buffers played; the empty buffer clears the queue.
@@ -280,7 +307,7 @@ bool OpenALAudioBackend::startStream(VoiceId voice, size_t firstFrame) {
         }
         int queued = 0;
         if (error == AL_NO_ERROR) {
-            c.nextFrame = std::min(firstFrame, clip->frameCount());
+            c.nextPosition = std::min(firstFrame, double(clip->frameCount()));
             while (queued < kQueuedBuffers && queueNext(voice, c.queue[size_t(queued)])) ++queued;
             error = alGetError();
         }
@@ -304,20 +331,24 @@ bool OpenALAudioBackend::queueNext(VoiceId voice, unsigned buffer) {
     const AudioClip& clip = *v.clip;
     const std::vector<int16_t>& pcm = clip.samples();  // a deferred clip is made here
     const size_t frames = clip.frameCount();
-    if (c.nextFrame >= frames) {
-        if (!v.settings.loop || frames == 0) return false;
-        c.nextFrame = 0;
+    if (frames == 0 || (!v.settings.loop && c.nextPosition >= double(frames))) return false;
+    const int channels = clip.channels();
+    const auto fill = [&] {
+        return gongde_audio_fill(buffer, pcm.data(), int(frames), channels, clip.sampleRate(), c.nextPosition,
+                                 v.settings.loop ? 1 : 0);
+    };
+    double next = fill();
+    if (next < 0) {
+        // Made once, silent, at the audio's rate and of the queue's length; then filled in place.
+        const int rate = gongde_audio_output_rate();
+        if (rate <= 0) return false;
+        alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, silence_.data(),
+                     ALsizei(kFramesPerBuffer * size_t(channels) * sizeof(int16_t)), rate);
+        next = fill();
+        if (next < 0) return false;
     }
-    // Up to the clip's end only: the buffer is read straight from the clip's samples, so that
-    // nothing is copied on the way in the wasm memory. The start follows in the next buffer.
-    const size_t count = std::min(kFramesPerBuffer, frames - c.nextFrame);
-    const size_t channels = size_t(clip.channels());
-    const int16_t* from = pcm.data() + c.nextFrame * channels;
-    if (!gongde_audio_refill(buffer, from, int(count), int(channels), clip.sampleRate()))
-        alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, from,
-                     ALsizei(count * channels * sizeof(int16_t)), clip.sampleRate());
     alSourceQueueBuffers(c.source, 1, &buffer);
-    c.nextFrame += count;
+    c.nextPosition = next;
     return true;
 }
 
@@ -329,9 +360,9 @@ void OpenALAudioBackend::keepFed(VoiceId voice) {
         // Ran dry, or played to the end of a clip that does not loop: then the game's clock
         // ends it.
         const Voice& v = *find(voice);
-        if (v.settings.loop || channels_[size_t(voice)].nextFrame < v.clip->frameCount()) {
+        if (v.settings.loop || channels_[size_t(voice)].nextPosition < double(v.clip->frameCount())) {
             const double at = double(time(voice)) * v.clip->sampleRate();
-            channels_[size_t(voice)].started = startStream(voice, at > 0 ? size_t(at) : 0);
+            channels_[size_t(voice)].started = startStream(voice, at > 0 ? at : 0);
         }
         return;
     }

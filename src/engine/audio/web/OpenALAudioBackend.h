@@ -41,11 +41,12 @@ public:
 
     // Clips longer than this play through the queue.
     static constexpr float kStreamAbove = 10;
-    // The queue of a voice that plays a long clip: so many buffers of so many frames each (at
-    // 22.05 kHz, 0.37 s a buffer and 1.5 s in all), more than the half second that is scheduled
-    // ahead on the Web Audio clock: a frame of up to half a second leaves no gap.
+    // The queue of a voice that plays a long clip: so many buffers of so many frames each, at
+    // the audio's rate (at 48 kHz 0.34 s a buffer and 1.4 s in all), more than the half second
+    // that is scheduled ahead on the Web Audio clock: a frame of up to half a second leaves no
+    // gap.
     static constexpr int kQueuedBuffers = 4;
-    static constexpr size_t kFramesPerBuffer = 8192;
+    static constexpr size_t kFramesPerBuffer = 16384;
 
     // Whether OpenAL itself is sounding the voice's source.
     bool sourcePlaying(VoiceId voice) const;
@@ -63,7 +64,7 @@ private:
     void stopSource(VoiceId voice);
     // Empties the voice's queue and fills it anew from the clip's frame first; false, with the
     // reason logged once a clip, when the clip cannot sound.
-    bool startStream(VoiceId voice, size_t firstFrame);
+    bool startStream(VoiceId voice, double firstFrame);
     // Puts the clip's next frames into buffer and queues it; false when a clip that does not loop
     // has been queued to its end.
     bool queueNext(VoiceId voice, unsigned buffer);
@@ -81,10 +82,12 @@ private:
         bool started = false;  // played since the last stop, so it may still sound
         bool streaming = false;  // plays the queue below rather than one whole clip
         std::array<unsigned, kQueuedBuffers> queue{};  // made with the voice's first long clip, kept
-        size_t nextFrame = 0;  // of the clip, where the next buffer queued begins
+        double nextPosition = 0;  // in the clip's frames, where the next buffer queued begins
     };
     std::map<const AudioClip*, Uploaded> buffers_;
     std::vector<Channel> channels_;  // by voice id
+    // What a queue's buffer is made of before its first fill: silence of the queue's length.
+    std::vector<int16_t> silence_ = std::vector<int16_t>(kFramesPerBuffer * 2);
     ALCdevice* device_;
     ALCcontext* context_;
 };
