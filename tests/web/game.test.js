@@ -213,14 +213,7 @@ describe("the page hidden", () => {
     const { page } = await h.openGame(browser, server, "floor=1&seed=3&save=" + h.randomName("webtest"));
     const battle = await h.waitForPicture(page, "the battle", (png) => h.band(png, 0.86, 0.92).lane > 0.85, 60000);
     const lit = h.band(battle.png, 0, 1).lum;
-    // As a phone's browser does when the player switches apps; headless chromium is never hidden
-    // of itself, so the page is told it is.
-    const setHidden = (hidden) =>
-      page.evaluate((hidden) => {
-        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
+    const setHidden = (hidden) => h.setHidden(page, hidden);
     await setHidden(true);
     const paused = await h.waitForPicture(page, "the pause panel over the dimmed battle", (png) => h.band(png, 0, 1).lum < 0.75 * lit, 30000);
     h.saveShot("hidden-paused-540x960.png", paused.buffer);

@@ -93,8 +93,9 @@ async function startServer({ dir = BUILD, mounts = MOUNTS, port = 0 } = {}) {
   };
 }
 
-// A headless chromium with a profile of its own, talking to nothing but this machine.
-async function launchBrowser() {
+// A headless chromium with a profile of its own, talking to nothing but this machine; `extra`
+// adds switches (the sound tests let the page play without a touch).
+async function launchBrowser({ extra = [] } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "gongde-chromium-"));
   const args = [
     "--use-angle=swiftshader",
@@ -108,6 +109,7 @@ async function launchBrowser() {
     "--no-pings",
     // Names never resolve: the only server these tests talk to is on 127.0.0.1.
     "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+    ...extra,
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
@@ -252,6 +254,16 @@ function saveShot(name, buffer) {
   return file;
 }
 
+// Tells the page it was hidden (true) or is shown again, as a phone's browser does when the
+// player switches apps; headless chromium is never hidden of itself.
+function setHidden(page, hidden) {
+  return page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 function randomName(prefix) {
   return prefix + "-" + Date.now().toString(36) + "-" + Math.random().toString(36).slice(2, 8);
 }
@@ -259,5 +271,5 @@ function randomName(prefix) {
 module.exports = {
   ROOT, BUILD, NATIVE, SHOTS, PHONE, TALL, MOUNTS,
   missingBuild, stamp, readStamp, startServer, launchBrowser, openGame, waitForExit, runNative,
-  summaryLine, decodePng, variety, band, screenshotPng, waitForPicture, saveShot, randomName, PageLog,
+  summaryLine, decodePng, variety, band, screenshotPng, waitForPicture, saveShot, setHidden, randomName, PageLog,
 };
