@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,11 +152,24 @@ TEST_F(GLRendererTest, ALitCubeFillsTheCentreAndItsRimGlows) {
     EXPECT_GT(bestEdgeGain, centreGain + 0.2f);
     EXPECT_GT(renderer_->lastDrawCalls(), 0);
 
-    // The screenshot holds the frame as read.
-    SDL_Surface* png = IMG_Load(picturePath("render_lit_cube.png").c_str());
-    ASSERT_NE(png, nullptr) << IMG_GetError();
+    // The screenshot holds the frame as read, every pixel the right way up and opaque.
+    SDL_Surface* loaded = IMG_Load(picturePath("render_lit_cube.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(png, nullptr) << SDL_GetError();
     EXPECT_EQ(png->w, 320);
     EXPECT_EQ(png->h, 240);
+    int differing = 0, seeThrough = 0;
+    for (int y = 0; y < std::min(png->h, 240); ++y) {
+        const auto* row = static_cast<const unsigned char*>(png->pixels) + size_t(y) * png->pitch;
+        for (int x = 0; x < std::min(png->w, 320); ++x) {
+            differing += std::memcmp(row + x * 4, &rim.px[(size_t(y) * 320 + x) * 4], 4) != 0 ? 1 : 0;
+            seeThrough += row[x * 4 + 3] != 255 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(seeThrough, 0);
     SDL_FreeSurface(png);
 }
 

@@ -892,34 +892,43 @@ void GLRenderer::render(World& world) {
 }
 
 bool GLRenderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    return readFrame(rgba, 0, width, height);
+}
+
+bool GLRenderer::readFrame(std::vector<unsigned char>& rgba, size_t spareBytes, int& width, int& height) {
     Impl& s = *impl_;
     rgba.clear();
     width = height = 0;
     if (!s.haveFrame || s.context != GLTextures::context()) return false;
     width = s.width;
     height = s.height;
-    std::vector<unsigned char> raw(size_t(width) * height * 4);
+    const size_t row = size_t(width) * 4;
+    const size_t bytes = row * size_t(height);
+    rgba.reserve(bytes + spareBytes);
+    rgba.resize(bytes);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL's rows run bottom to top; a picture's top to bottom. The frame is opaque.
-    rgba.resize(raw.size());
-    const size_t row = size_t(width) * 4;
-    for (int y = 0; y < height; ++y) std::memcpy(&rgba[size_t(y) * row], &raw[size_t(height - 1 - y) * row], row);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    // GL's rows run bottom to top; a picture's top to bottom. Turned over in place, so that a
+    // screenshot holds one copy of the frame. The frame is opaque.
+    unsigned char* px = rgba.data();
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(px + size_t(top) * row, px + size_t(top + 1) * row, px + size_t(bottom) * row);
+    for (size_t i = 3; i < bytes; i += 4) px[i] = 255;
+    rgba.resize(bytes + spareBytes);
     return true;
 }
 
 bool GLRenderer::screenshot(const std::string& pngPath) {
     std::vector<unsigned char> px;
     int w = 0, h = 0;
-    if (!readPixels(px, w, h)) {
+    if (!readFrame(px, pngSpareBytes(impl_->height), w, h)) {
         Debug::LogWarning("screenshot " + pngPath + ": nothing rendered yet");
         return false;
     }
     std::string error;
-    if (writePng(pngPath, px, w, h, &error)) return true;
+    if (writePngInPlace(pngPath, std::move(px), w, h, &error)) return true;
     Debug::LogWarning("screenshot " + error);
     return false;
 }

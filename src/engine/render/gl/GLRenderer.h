@@ -48,6 +48,9 @@ public:
     int lastDrawCalls() const;
 
 private:
+    // readPixels with spareBytes of room past the pixels (a PNG's filter bytes).
+    bool readFrame(std::vector<unsigned char>& rgba, size_t spareBytes, int& width, int& height);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
