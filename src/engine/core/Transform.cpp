@@ -1,8 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 
@@ -27,12 +27,18 @@ Mat4 Transform::localToWorldMatrix() const {
 }
 
 namespace {
+// A float's bits (std::bit_cast is missing from the page's standard library).
+uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // Whether a local turn turns anything: a quaternion without an axis part is the identity. The
 // axis parts are != 0 exactly when a bit other than the sign is set (NaN included), so one
 // test of the three stands for three comparisons and their branches.
 bool turns(const Quat& q) {
-    return ((std::bit_cast<uint32_t>(q.x) | std::bit_cast<uint32_t>(q.y) | std::bit_cast<uint32_t>(q.z)) &
-            0x7fffffffu) != 0;
+    return ((bitsOf(q.x) | bitsOf(q.y) | bitsOf(q.z)) & 0x7fffffffu) != 0;
 }
 }  // namespace
 
