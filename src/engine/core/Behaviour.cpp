@@ -26,8 +26,6 @@ void Behaviour::Update() {
     if (world_) world_->dropUpdater(*this);
 }
 
-bool Behaviour::inDrawnWorld() const { return !world_ || world_->drawn(); }
-
 void Behaviour::registerMethod(std::string name, std::function<void()> method) {
     for (auto& [n, m] : methods_) {
         if (n == name) {

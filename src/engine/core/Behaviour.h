@@ -24,6 +24,14 @@ protected:
     bool destroyRequested_ = false;  // Destroy was asked for; the object goes at the frame's end
 };
 
+// The world's flag that components ask for every frame (particle systems, animators), kept in a
+// base of World so that a component answers in line, as with ObjectFlags.
+class WorldFlags {
+protected:
+    friend class Behaviour;
+    bool drawn_ = true;  // World::drawn
+};
+
 // A component on a GameObject. The frame loop calls the hooks at fixed moments:
 //   Awake, then OnEnable (if active) back to back when created;
 //   Start once, before the first Update; Update every frame while active and enabled;
@@ -59,7 +67,7 @@ public:
     // component neither (World::setDrawn). Nothing of the game's rules may read what they set.
     virtual bool changesOnlyTheLook() const { return false; }
     // Whether its world is ever drawn; true for one in no world.
-    bool inDrawnWorld() const;
+    bool inDrawnWorld() const { return !worldFlags_ || worldFlags_->drawn_; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -91,6 +99,7 @@ private:
     // The owner's transform and world, kept here: every component's every frame asks for them.
     Transform* transform_ = nullptr;
     World* world_ = nullptr;
+    const WorldFlags* worldFlags_ = nullptr;  // the world's, set with it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -39,6 +39,7 @@ void GameObject::attach(std::unique_ptr<Behaviour> component) {
     raw->ownerFlags_ = this;
     raw->transform_ = &transform_;
     raw->world_ = &world_;
+    raw->worldFlags_ = &world_;
     components_.push_back(std::move(component));
     ++componentsChanged_;
     world_.registerBehaviour(raw);

@@ -170,11 +170,9 @@ void World::switchScene() {
 
 void World::installSystem(FramePhase phase, std::unique_ptr<FrameSystem> system) {
     systems_[size_t(phase)] = std::move(system);
-}
-
-void World::notifyDeactivated(GameObject& object) {
+    deactivationTakerCount_ = 0;
     for (auto& s : systems_)
-        if (s) s->objectDeactivated(object);
+        if (s && s->takesDeactivations()) deactivationTakers_[deactivationTakerCount_++] = s.get();
 }
 
 // ---------------------------------------------------------------- frames

@@ -23,14 +23,24 @@ using Prefab = std::function<GameObject*(World&, GameObject* parent)>;
 enum class FramePhase { Triggers, Routines, DelayedCalls, Tweens, Particles, Count };
 
 // A runtime module stepped once a frame in its phase (physics, routines, delayed calls,
-// tweens). It hears about objects leaving the active tree or being destroyed.
+// tweens). It hears about objects being destroyed, and about objects leaving the active tree
+// when it is built to take those notices.
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void step(World& world, float dt) = 0;
+    // Called only for a system built as taking deactivations: every object of a subtree
+    // switched off is a notice, and most systems have nothing to do with it.
     virtual void objectDeactivated(GameObject& /*object*/) {}
     virtual void objectDestroyed(GameObject& /*object*/) {}
     virtual void componentDestroyed(Behaviour& /*component*/) {}
+    bool takesDeactivations() const { return takesDeactivations_; }
+
+protected:
+    explicit FrameSystem(bool takesDeactivations = false) : takesDeactivations_(takesDeactivations) {}
+
+private:
+    bool takesDeactivations_;
 };
 
 // Draws the world after each frame; absent when headless.
@@ -63,7 +73,7 @@ public:
 // components whose updatesWhilePaused() says so, and triggers, routines, delayed calls, tweens
 // and particles wait. Destroys, the scene switch and the render go on. Everything that waited
 // goes on from where it stood when the pause ends. Loading a scene ends a pause.
-class World {
+class World : public WorldFlags {
 public:
     World();
     ~World();
@@ -179,7 +189,9 @@ private:
     void runPausedUpdates();
     void runDestroys();
     void destroyNow(GameObject* object);
-    void notifyDeactivated(GameObject& object);
+    void notifyDeactivated(GameObject& object) {
+        for (size_t i = 0; i < deactivationTakerCount_; ++i) deactivationTakers_[i]->objectDeactivated(object);
+    }
     void destroyComponentNow(Behaviour* b);
     // Takes a component that goes out of the frame's lists.
     void forgetBehaviour(Behaviour* b);
@@ -216,9 +228,11 @@ private:
     Input input_;
     FrameRenderer* renderer_ = nullptr;
     std::array<std::unique_ptr<FrameSystem>, size_t(FramePhase::Count)> systems_;
+    // The systems that take deactivations, in phase order.
+    std::array<FrameSystem*, size_t(FramePhase::Count)> deactivationTakers_{};
+    size_t deactivationTakerCount_ = 0;
     bool quitRequested_ = false;
     bool paused_ = false;
-    bool drawn_ = true;
     int exitCode_ = 0;
     bool inFrame_ = false;
     World* previous_ = nullptr;

@@ -19,36 +19,40 @@ void SweepAndPrune::sortAlongSpread(const std::vector<ColliderShape>& shapes) {
     // Last step's order of the indices still given, then the new indices: a permutation of
     // 0..n-1 whichever way the count changed. Another axis starts from scratch.
     const uint32_t count = uint32_t(shapes.size());
-    if (axis != axis_) entries_.clear();
+    if (axis != axis_) order_.clear();
     axis_ = axis;
-    const uint32_t before = uint32_t(entries_.size());
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [count](const Entry& e) { return e.index >= count; }),
-                   entries_.end());
-    for (uint32_t i = before; i < count; ++i) entries_.push_back({0, 0, i, 0, 0, {}});
-    for (Entry& e : entries_) {
-        const Bounds& b = shapes[e.index].bounds;
-        e.lo = b.center[axis] - b.extents[axis];
-        e.hi = b.center[axis] + b.extents[axis];
-        e.box = b;
+    const uint32_t before = uint32_t(order_.size());
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [count](const Key& k) { return k.index >= count; }),
+                 order_.end());
+    for (uint32_t i = before; i < count; ++i) order_.push_back({0, i});
+    for (Key& k : order_) {
+        const Bounds& b = shapes[k.index].bounds;
+        k.lo = b.center[axis] - b.extents[axis];
     }
     putInOrder();
+    entries_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Key k = order_[i];
+        const Bounds& b = shapes[k.index].bounds;
+        entries_[i] = {k.lo, b.center[axis] + b.extents[axis], k.index, 0, 0, b};
+    }
 }
 
 void SweepAndPrune::putInOrder() {
     // Insertion from last step's order; a list far out of order (many shapes given anew) is
     // sorted outright once the moves pass a few per entry. The order is total (ties go by
     // index), so either way gives the same sequence.
-    const size_t n = entries_.size();
+    const size_t n = order_.size();
     size_t budget = 4 * n + 64;
     for (size_t i = 1; i < n; ++i) {
-        if (!(entries_[i] < entries_[i - 1])) continue;
-        const Entry e = entries_[i];
+        if (!(order_[i] < order_[i - 1])) continue;
+        const Key k = order_[i];
         size_t j = i;
-        for (; j > 0 && e < entries_[j - 1]; --j) entries_[j] = entries_[j - 1];
-        entries_[j] = e;
+        for (; j > 0 && k < order_[j - 1]; --j) order_[j] = order_[j - 1];
+        order_[j] = k;
         const size_t moved = i - j;
         if (moved > budget) {
-            std::sort(entries_.begin(), entries_.end());
+            std::sort(order_.begin(), order_.end());
             return;
         }
         budget -= moved;

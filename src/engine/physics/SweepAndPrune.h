@@ -41,7 +41,13 @@ private:
         uint32_t index;
         uint32_t firstBand, lastBand;  // the bands across the sweep the shape lies in
         Bounds box;  // the shape's box, beside the extent so that the sweep reads one array
-        bool operator<(const Entry& o) const { return lo != o.lo ? lo < o.lo : index < o.index; }
+    };
+    // What the order is made of: an entry's low end and index, a fifth of its size, so that
+    // putting them in order moves little. The entries are written from them in that order.
+    struct Key {
+        float lo;
+        uint32_t index;
+        bool operator<(const Key& o) const { return lo != o.lo ? lo < o.lo : index < o.index; }
     };
     void sortAlongSpread(const std::vector<ColliderShape>& shapes);
     void putInOrder();
@@ -63,7 +69,8 @@ private:
     static void sweep(const Entry* begin, const Entry* end, uint32_t band, const std::vector<ColliderShape>& shapes,
                       std::vector<Pair>& pairs, Skip& skip);
 
-    std::vector<Entry> entries_;  // in order along the sweep axis
+    std::vector<Key> order_;  // in order along the sweep axis; kept from one call to the next
+    std::vector<Entry> entries_;  // the shapes in that order
     int axis_ = -1;
     int across_ = 0;  // the axis the bands cut
     float bandLow_ = 0, bandSpan_ = 0;  // the stretch of that axis they cut

@@ -18,7 +18,8 @@ namespace eng {
 // for an owner whose destruction is pending.
 class RoutineSystem : public FrameSystem {
 public:
-    RoutineSystem() = default;
+    // Takes deactivations: an object switched off stops its routines.
+    RoutineSystem() : FrameSystem(true) {}
     ~RoutineSystem() override;
 
     static RoutineSystem& of(World& world) { return world.systemOf<RoutineSystem>(FramePhase::Routines); }

@@ -25,6 +25,15 @@ struct UpdateProbe : Behaviour {
     void Update() override { log->push_back("update"); }
     void OnDestroy() override { log->push_back("destroy"); }
 };
+// Notes each object whose switch-off it hears of.
+struct DeactivationEar : FrameSystem {
+    std::vector<std::string>* heard;
+    std::string name;
+    DeactivationEar(std::vector<std::string>* h, std::string n, bool takes)
+        : FrameSystem(takes), heard(h), name(std::move(n)) {}
+    void step(World&, float) override {}
+    void objectDeactivated(GameObject& o) override { heard->push_back(name + ":" + o.name()); }
+};
 struct Renderer : FrameRenderer {
     std::vector<std::string>* log;
     explicit Renderer(std::vector<std::string>* l) : log(l) {}
@@ -279,4 +288,47 @@ TEST(Pause, ALossOfFocusHoldsForExactlyOneFrame) {
     EXPECT_FALSE(w.input().focusLossQueued());
     w.step(0.016f);
     EXPECT_FALSE(w.input().focusLost());
+}
+
+TEST(Frame, OnlySystemsThatTakeDeactivationsHearOfThemForEveryObjectSwitchedOff) {
+    // A tree of three, switched off at its root, then its middle; systems installed in any
+    // order, one phase's system replaced by another kind.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<FramePhase, bool>> installs;  // in turn: phase, takes deactivations
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases{
+        {"none takes them", {{FramePhase::Triggers, false}, {FramePhase::Particles, false}}, {}},
+        {"one among others, installed first",
+         {{FramePhase::Routines, true}, {FramePhase::Triggers, false}, {FramePhase::Tweens, false}},
+         {"Routines:root", "Routines:middle", "Routines:leaf", "Routines:middle", "Routines:leaf"}},
+        {"two, told in phase order whatever the install order",
+         {{FramePhase::Tweens, true}, {FramePhase::DelayedCalls, false}, {FramePhase::Triggers, true}},
+         {"Triggers:root", "Tweens:root", "Triggers:middle", "Tweens:middle", "Triggers:leaf", "Tweens:leaf",
+          "Triggers:middle", "Tweens:middle", "Triggers:leaf", "Tweens:leaf"}},
+        {"a taker replaced by one that does not take them",
+         {{FramePhase::Routines, true}, {FramePhase::Particles, true}, {FramePhase::Routines, false}},
+         {"Particles:root", "Particles:middle", "Particles:leaf", "Particles:middle", "Particles:leaf"}},
+        {"one that did not take them replaced by a taker",
+         {{FramePhase::Routines, false}, {FramePhase::Routines, true}},
+         {"Routines:root", "Routines:middle", "Routines:leaf", "Routines:middle", "Routines:leaf"}},
+    };
+    const char* phaseNames[] = {"Triggers", "Routines", "DelayedCalls", "Tweens", "Particles"};
+    for (const Case& c : cases) {
+        std::vector<std::string> heard;
+        World w;
+        for (const auto& [phase, takes] : c.installs)
+            w.installSystem(phase, std::make_unique<DeactivationEar>(&heard, phaseNames[size_t(phase)], takes));
+        GameObject* root = w.CreateGameObject("root");
+        GameObject* middle = w.CreateGameObject("middle");
+        GameObject* leaf = w.CreateGameObject("leaf");
+        middle->transform().SetParent(root, false);
+        leaf->transform().SetParent(middle, false);
+        root->SetActive(false);
+        root->SetActive(true);
+        middle->SetActive(false);
+        leaf->SetActive(false);  // already off in the tree: nothing to hear
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
 }

@@ -77,6 +77,10 @@ TEST(UndrawnWorld, IsDrawnUnlessToldOtherwise) {
     w.setDrawn(false);
     EXPECT_FALSE(w.drawn());
     EXPECT_FALSE(counted->inDrawnWorld());
+    w.setDrawn(true);
+    EXPECT_TRUE(counted->inDrawnWorld()) << "told again, at once";
+    LookOnly loose;
+    EXPECT_TRUE(loose.inDrawnWorld()) << "a component in no world";
 }
 
 ParticleSystem* stream(World& w) {
