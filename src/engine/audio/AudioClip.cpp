@@ -13,8 +13,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 float AudioClip::length() const { return sampleRate_ > 0 ? float(double(frameCount()) / sampleRate_) : 0.0f; }
 
 namespace {
-std::vector<int16_t> toPcm(std::span<const float> monoSamples) {
-    std::vector<int16_t> pcm(monoSamples.size());
+void toPcm(std::span<const float> monoSamples, int16_t* pcm) {
     for (size_t i = 0; i < monoSamples.size(); ++i) {
         const float v = std::isnan(monoSamples[i]) ? 0.0f : std::clamp(monoSamples[i], -1.0f, 1.0f);
         // std::lround without the library call (clips are made from samples at every scene
@@ -23,6 +22,11 @@ std::vector<int16_t> toPcm(std::span<const float> monoSamples) {
         const int magnitude = int(std::abs(double(scaled)) + 0.5);
         pcm[i] = int16_t(scaled < 0 ? -magnitude : magnitude);
     }
+}
+
+std::vector<int16_t> toPcm(std::span<const float> monoSamples) {
+    std::vector<int16_t> pcm(monoSamples.size());
+    toPcm(monoSamples, pcm.data());
     return pcm;
 }
 
@@ -36,6 +40,24 @@ bool rateIsValid(const std::string& name, int sampleRate) {
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::span<const float> monoSamples, int sampleRate) {
     if (!rateIsValid(name, sampleRate)) return nullptr;
     return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, toPcm(monoSamples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamplesLetGo(std::string name,
+                                                       std::vector<float, SystemPagesAllocator<float>>&& monoSamples,
+                                                       int sampleRate) {
+    if (!rateIsValid(name, sampleRate)) return nullptr;
+    std::vector<float, SystemPagesAllocator<float>> floats = std::move(monoSamples);
+    // Reserved, not filled: the clip's pages become resident only as its parts are written.
+    std::vector<int16_t> pcm;
+    pcm.reserve(floats.size());
+    constexpr size_t kPart = 64 * 1024 / sizeof(float);  // whole pages of floats
+    for (size_t from = 0; from < floats.size(); from += kPart) {
+        const size_t to = std::min(floats.size(), from + kPart);
+        pcm.resize(to);
+        toPcm(std::span<const float>(floats).subspan(from, to - from), pcm.data() + from);
+        SystemPages::handBack(floats.data(), floats.capacity() * sizeof(float), from * sizeof(float), to * sizeof(float));
+    }
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(pcm));
 }
 
 std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int sampleRate,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SystemPages.h"
+
 namespace eng {
 
 // A sound held in memory: 16-bit PCM, channels interleaved.
@@ -35,6 +37,12 @@ public:
     static std::shared_ptr<AudioClip> fromSamples(std::string name, const std::vector<float>& monoSamples, int sampleRate) {
         return fromSamples(std::move(name), std::span<const float>(monoSamples), sampleRate);
     }
+    // The same from samples that are let go: each part of them is handed back to the system
+    // as soon as it is turned into 16-bit samples, so a tune's minutes of floats and its clip
+    // are never held whole together.
+    static std::shared_ptr<AudioClip> fromSamplesLetGo(std::string name,
+                                                       std::vector<float, SystemPagesAllocator<float>>&& monoSamples,
+                                                       int sampleRate);
     // A mono clip whose samples in -1..1 are made by render when first needed (its samples,
     // frames or length asked for): a run without a sound device never makes the long tunes it
     // cannot play. Made on the thread that first asks: keep such clips to the main thread.

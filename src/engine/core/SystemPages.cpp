@@ -11,6 +11,9 @@
 
 #if defined(GONGDE_SYSTEM_PAGES)
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #endif
 
 namespace eng {
@@ -50,6 +53,18 @@ void SystemPages::give(void* block, [[maybe_unused]] std::size_t bytes) noexcept
     }
 #endif
     ::operator delete(block);
+}
+
+void SystemPages::handBack([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes,
+                           [[maybe_unused]] std::size_t from, [[maybe_unused]] std::size_t to) noexcept {
+#if defined(GONGDE_SYSTEM_PAGES)
+    if (!block || !fromPages(bytes)) return;
+    static const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    // Inwards: a page only partly in the range still holds samples not read yet.
+    const std::size_t first = (from + page - 1) / page * page;
+    const std::size_t last = std::min(to, bytes) / page * page;
+    if (first < last) madvise(static_cast<char*>(block) + first, last - first, MADV_DONTNEED);
+#endif
 }
 
 }  // namespace eng

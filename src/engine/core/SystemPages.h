@@ -20,6 +20,11 @@ public:
     static void* take(std::size_t bytes);
     // bytes: the size given to take().
     static void give(void* block, std::size_t bytes) noexcept;
+    // Hands the whole pages within [from, to) of a taken block of bytes back to the system
+    // while the block stays taken: a buffer read once from its start, as a tune's samples are
+    // when they become its clip, need not stay resident behind the reading. Those pages read
+    // as zero afterwards. Nothing is handed back where the block came from the heap.
+    static void handBack(void* block, std::size_t bytes, std::size_t from, std::size_t to) noexcept;
     // Whether blocks of kSmallest or more come from the system's pages in this build.
     static bool mapsLargeBlocks() noexcept;
 };

@@ -189,3 +189,33 @@ TEST(AudioClip, UnreadableFilesGiveNoClipAndOneErrorNamingTheFile) {
         EXPECT_NE(log.lines[0].text.find(p.string()), std::string::npos) << log.lines[0].text;
     }
 }
+
+// A tune's samples let go become the clip the same samples give, part by part: each part is
+// turned into 16-bit samples before its pages are handed back.
+TEST(AudioClip, SamplesLetGoBecomeTheSameSixteenBitSamples) {
+    const size_t count = 3 * 16384 + 777;  // three parts of 64 KiB of floats and some
+    std::vector<float, SystemPagesAllocator<float>> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = std::sin(float(i) * 0.01f) * 1.2f;
+    // Each part's first and last samples, and the last one, spelled out.
+    const struct {
+        size_t at;
+        float value;
+        int16_t pcm;
+    } marks[] = {{0, 0.5f, 16384},       {16383, -1.0f, -32767}, {16384, 2.0f, 32767}, {32767, std::nanf(""), 0},
+                 {32768, -0.5f, -16384}, {49151, 0.25f, 8192},   {49152, -7.0f, -32767}, {count - 1, 1.0f, 32767}};
+    for (const auto& m : marks) samples[m.at] = m.value;
+    const std::vector<float> copy(samples.begin(), samples.end());
+
+    auto clip = AudioClip::fromSamplesLetGo("tune", std::move(samples), 32000);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "tune");
+    EXPECT_EQ(clip->sampleRate(), 32000);
+    ASSERT_EQ(clip->frameCount(), count);
+    for (const auto& m : marks) EXPECT_EQ(clip->samples()[m.at], m.pcm) << m.at;
+    EXPECT_EQ(clip->samples(), AudioClip::fromSamples("copy", copy, 32000)->samples());
+
+    EXPECT_EQ(AudioClip::fromSamplesLetGo("empty", {}, 8000)->frameCount(), 0u);
+    LogCapture log;
+    EXPECT_EQ(AudioClip::fromSamplesLetGo("bad", std::vector<float, SystemPagesAllocator<float>>(4, 0.1f), 0), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}

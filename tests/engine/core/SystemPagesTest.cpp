@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
 #include <vector>
@@ -51,4 +52,44 @@ TEST(SystemPages, AVectorGrowsAcrossTheThresholdKeepingItsSamples) {
         SystemPages::give(block, bytes);
     }
     SystemPages::give(nullptr, 64 * 1024);
+}
+
+// Handing back a part of a taken block frees only the pages wholly inside the part: a page
+// the part covers partly still holds what has not been read, and the block stays taken.
+TEST(SystemPages, OnlyWholePagesOfAPartHandedBackLeaveTheProcess) {
+    if (!SystemPages::mapsLargeBlocks()) GTEST_SKIP() << "every block comes from the heap in this build (AddressSanitizer)";
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = std::max(SystemPages::kSmallest, 8 * page) + 100;
+    const std::size_t pages = (bytes + page - 1) / page;
+    struct Case {
+        std::size_t from, to;  // the part handed back
+        std::size_t firstFreed, lastFreed;  // pages freed: [firstFreed, lastFreed)
+    } cases[] = {
+        {0, 2 * page, 0, 2},                 // whole pages from the start
+        {100, 3 * page + 10, 1, 3},          // partly covered pages at both ends are kept
+        {page, page + 100, 1, 1},            // no whole page: nothing
+        {5 * page, bytes + 4 * page, 5, bytes / page},  // past the end: up to the last whole page
+    };
+    for (const Case& c : cases) {
+        auto* block = static_cast<unsigned char*>(SystemPages::take(bytes));
+        std::fill(block, block + bytes, 0xAB);
+        SystemPages::handBack(block, bytes, c.from, c.to);
+        std::vector<unsigned char> resident(pages);
+        ASSERT_EQ(mincore(block, pages * page, resident.data()), 0);
+        for (std::size_t p = 0; p < pages; ++p) {
+            const bool freed = p >= c.firstFreed && p < c.lastFreed;
+            EXPECT_EQ((resident[p] & 1) == 0, freed) << "page " << p << " of part [" << c.from << ", " << c.to << ")";
+        }
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const bool freed = i >= c.firstFreed * page && i < c.lastFreed * page;
+            ASSERT_EQ(block[i], freed ? 0 : 0xAB) << "byte " << i << " of part [" << c.from << ", " << c.to << ")";
+        }
+        SystemPages::give(block, bytes);
+    }
+    // A block from the heap keeps all it holds.
+    auto* small = static_cast<unsigned char*>(SystemPages::take(page * 2));
+    std::fill(small, small + page * 2, 0xCD);
+    SystemPages::handBack(small, page * 2, 0, page * 2);
+    EXPECT_EQ(std::count(small, small + page * 2, 0xCD), std::ptrdiff_t(page * 2));
+    SystemPages::give(small, page * 2);
 }

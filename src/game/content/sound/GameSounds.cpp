@@ -100,7 +100,7 @@ sound::Samples render(const Recipe& r) {
 }
 
 std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
-    return eng::AudioClip::fromSamples(name, render(r), r.rate);
+    return eng::AudioClip::fromSamplesLetGo(name, render(r), r.rate);
 }
 
 // Without a sound device nothing is heard: the clips are made when first needed, and the silent
