@@ -180,9 +180,10 @@ std::optional<int> App::begin() {
     }
     if (window_) {
         eng::Window& win = window_->window();
-        // Only a player's own run pauses when the window goes out of sight: a script makes its
-        // loss of focus itself, and the bot plays on.
-        win.setReportsFocus(!script_ && !options_.autoplay && options_.screenshotPath.empty());
+        // Only a player's own run is steered by the pointer and pauses when the window goes out
+        // of sight: a script makes its presses and its loss of focus itself, and the bot plays
+        // on through presses of its own.
+        win.setTakesPlayerInput(!script_ && !options_.autoplay && options_.screenshotPath.empty());
         world.input().setScreenSize({float(win.width()), float(win.height())});
         world.setRenderer(&window_->renderer());
     }

@@ -1,16 +1,21 @@
-// The app run in-process, for what the outside cannot see: the random seed.
+// The app run in-process, for what the outside cannot see: the random seed, what a window
+// run draws, the frame-by-frame play of a window run with the desktop's events around it.
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/App.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/battle/PlayerCol.h"
 
 namespace {
 
@@ -63,8 +68,8 @@ int liveParticles(const App& app) {
 // Three seconds of the bot's first floor, headless or in a window (stepped by a script, so that
 // it runs at the fixed step as fast as frames come), until the bound; what `inspect` says of
 // the world just before the run ends.
-template <class Inspect>
-int playBattle(bool headless, Inspect inspect) {
+template <class Inspect, class BeforeFrame = void (*)(int)>
+int playBattle(bool headless, Inspect inspect, BeforeFrame beforeFrame = [](int) {}, double seconds = 3) {
     Options o = headlessDemo();
     o.scene.clear();
     o.maxFrames.reset();
@@ -72,7 +77,7 @@ int playBattle(bool headless, Inspect inspect) {
     o.floor = 1;
     o.autoplay = true;
     o.seed = 11;
-    o.maxSeconds = 3;
+    o.maxSeconds = seconds;
     const std::filesystem::path script =
         std::filesystem::temp_directory_path() / ("gongde-apptest-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(script) << "wait 10\n";
@@ -80,13 +85,13 @@ int playBattle(bool headless, Inspect inspect) {
     App app(o);
     const std::optional<int> early = app.begin();
     if (!early) {
-        while (app.frame()) {
+        for (int frame = 0; (beforeFrame(frame), app.frame()); ++frame) {
         }
         inspect(app);
         app.end();
     }
     std::filesystem::remove(script);
-    std::filesystem::remove(o.savePath);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(o.savePath + suffix);
     return early.value_or(0);
 }
 
@@ -119,6 +124,62 @@ TEST(App, AWindowRunDrawsItsParticlesAndAHeadlessOneMakesNone) {
     EXPECT_GT(particles, 20) << "the bullets' trails and the hits of a window's fight";
     EXPECT_TRUE(loaded("libSDL2_mixer-2.0.so.0")) << "the window opened the sound device";
     EXPECT_TRUE(loaded("libSDL2_ttf-2.0.so.0")) << "the window's labels";
+}
+
+// The desktop's own events, of the kinds a display sends a window: a window uncovered under the
+// pointer is sent a move to it, and a player may click, touch or press Escape.
+void pushDesktopEvent(int frame) {
+    if (frame % 37 != 36) return;
+    SDL_Event e{};
+    switch (frame / 37 % 5) {
+    case 0:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = frame % 2 ? 20 : 520;
+        e.motion.y = 480;
+        break;
+    case 1:
+    case 2:
+        e.type = frame / 37 % 5 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 30;
+        e.button.y = 700;
+        break;
+    case 3:
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.x = 0.9f;
+        e.tfinger.y = 0.7f;
+        break;
+    default:
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        break;
+    }
+    SDL_PushEvent(&e);
+}
+
+TEST(App, TheBotsWindowRunTakesNoPointerOrKeysFromTheDesktop) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
+    std::vector<float> headless, window;
+    auto heroPath = [](std::vector<float>& path) {
+        return [&path](int) {
+            if (PlayerCol::instance) path.push_back(PlayerCol::instance->transform().position().x);
+        };
+    };
+    auto record = [&](std::vector<float>& path) {
+        return [&path, step = heroPath(path)](int frame) {
+            pushDesktopEvent(frame);
+            step(frame);
+        };
+    };
+    const auto noInspect = [](const App&) {};
+    playBattle(true, noInspect, heroPath(headless), 12);
+    playBattle(false, noInspect, record(window), 12);
+    ASSERT_GT(headless.size(), 600u) << "the battle ran";
+    const auto [moved, end] = std::minmax_element(headless.begin(), headless.end());
+    ASSERT_GT(*end - *moved, 1.0f) << "the bot steered the hero, so a stray drag would show";
+    ASSERT_EQ(window.size(), headless.size());
+    for (size_t i = 0; i < headless.size(); ++i)
+        ASSERT_EQ(window[i], headless[i]) << "the hero's x before frame " << i;
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(WindowTest, BackKeysAndClosing) {
     EXPECT_EQ(world.exitCode(), 0);
 }
 
-TEST_F(WindowTest, TheWindowGoingOutOfSightIsALossOfFocusUnlessTurnedOff) {
+TEST_F(WindowTest, TheWindowGoingOutOfSightIsALossOfFocusUnlessThePlayersInputIsOff) {
     const auto push = [this](Uint32 type, Uint8 windowEvent) {
         SDL_Event e{};
         e.type = type;
@@ -140,18 +140,55 @@ TEST_F(WindowTest, TheWindowGoingOutOfSightIsALossOfFocusUnlessTurnedOff) {
                  {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN},
                  {"the app sent to the background", SDL_APP_WILLENTERBACKGROUND, 0}};
     for (const auto& c : cases) {
-        window.setReportsFocus(true);
+        window.setTakesPlayerInput(true);
         push(c.type, c.event);
         window.pollEvents(world);
         EXPECT_TRUE(world.input().focusLossQueued()) << c.what;
         world.step(1 / 60.0f);
         EXPECT_TRUE(world.input().focusLost()) << c.what;
 
-        window.setReportsFocus(false);
+        window.setTakesPlayerInput(false);
         push(c.type, c.event);
         frame();
         EXPECT_FALSE(world.input().focusLost()) << c.what << ", turned off";
     }
+}
+
+TEST_F(WindowTest, WithoutThePlayersInputOnlyClosingComesThrough) {
+    window.setTakesPlayerInput(false);
+    const Vec2 before = world.input().mousePosition();
+    const struct {
+        const char* what;
+        void (*push)();
+    } cases[] = {
+        {"a press", [] { pushMouse(SDL_MOUSEBUTTONDOWN, 100, 50); }},
+        {"a move", [] { pushMotion(110, 60); }},
+        {"a release", [] { pushMouse(SDL_MOUSEBUTTONUP, 130, 80); }},
+        {"a finger down", [] { pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f); }},
+        {"the finger moved", [] { pushFinger(SDL_FINGERMOTION, 7, 0.2f, 0.5f); }},
+        {"the finger up", [] { pushFinger(SDL_FINGERUP, 7, 0.2f, 0.5f); }},
+        {"Escape", [] { pushKey(SDLK_ESCAPE); }},
+        {"the Android back key", [] { pushKey(SDLK_AC_BACK); }},
+    };
+    for (const auto& c : cases) {
+        c.push();
+        frame();
+        const Input& in = world.input();
+        EXPECT_FALSE(in.GetMouseButtonDown() || in.GetMouseButton() || in.GetMouseButtonUp()) << c.what;
+        EXPECT_EQ(in.mousePosition(), before) << c.what;
+        EXPECT_FALSE(in.backPressed()) << c.what;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    frame();
+    EXPECT_TRUE(world.quitRequested()) << "closing the window still ends the run";
+
+    window.setTakesPlayerInput(true);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    frame();
+    EXPECT_TRUE(world.input().GetMouseButtonDown()) << "taken again once turned back on";
+    EXPECT_EQ(world.input().mousePosition(), Vec2(100, 50));
 }
 
 // Takes the display's variables away for as long as it lives.

@@ -30,12 +30,16 @@ public:
     // Hands this frame's events to the world: the left mouse button and the first finger as
     // pointer events in window pixels (CSS pixels in the page), Escape, the Android back key and
     // the browser's back as "back", the window losing its focus, minimised or hidden (the page
-    // hidden or left) as a loss of focus while reportsFocus is on, size changes as the screen
-    // size, and closing the window as a quit request with code 0.
+    // hidden or left) as a loss of focus, size changes as the screen size, and closing the
+    // window as a quit request with code 0. The pointer, back and focus only while the window
+    // takes the player's input.
     void pollEvents(World& world);
-    // Off for runs that must play the same on any machine (a script, the bot): a desktop on a
-    // virtual display moves the focus between windows as they come and go.
-    void setReportsFocus(bool on) { reportsFocus_ = on; }
+    // Off for runs that must play the same on any machine (a script, the bot), which make their
+    // own presses: a desktop on a virtual display moves the focus between windows as they come
+    // and go, and a window uncovered under the pointer is sent a move to it at whatever frame
+    // the display gets round to it, which would drag the character in the middle of the bot's
+    // own drag.
+    void setTakesPlayerInput(bool on) { takesPlayerInput_ = on; }
     // Shows the frame drawn since the last swap (the browser shows the page's by itself).
     void swap();
     void setVsync(bool on);
@@ -55,7 +59,7 @@ private:
     int width_ = 0, height_ = 0;
     long long finger_ = -1;  // the touch that drives the pointer; -1: none down
     bool moveQueued_ = false;
-    bool reportsFocus_ = true;
+    bool takesPlayerInput_ = true;
     float moveX_ = 0, moveY_ = 0;
 };
 

@@ -170,11 +170,13 @@ void Window::pollEvents(World& world) {
     SDL_Event e;
     // Moves between presses are folded into one: only the last position matters to a frame.
     auto move = [&](float x, float y) {
+        if (!takesPlayerInput_) return;
         moveQueued_ = true;
         moveX_ = x;
         moveY_ = y;
     };
     auto press = [&](Input::EventKind kind, float x, float y) {
+        if (!takesPlayerInput_) return;
         flushMove(world);
         world.input().queue(kind, {x, y});
     };
@@ -191,15 +193,15 @@ void Window::pollEvents(World& world) {
                 world.requestQuit(0);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                        e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                if (reportsFocus_) world.input().queueFocusLost();
+                if (takesPlayerInput_) world.input().queueFocusLost();
             }
             break;
         // A phone's app sent to the background.
         case SDL_APP_WILLENTERBACKGROUND:
-            if (reportsFocus_) world.input().queueFocusLost();
+            if (takesPlayerInput_) world.input().queueFocusLost();
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            if (takesPlayerInput_ && !e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 world.input().queueBack();
             break;
         // The mouse events that SDL makes up from touches are skipped: the finger events count.

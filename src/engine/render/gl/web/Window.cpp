@@ -189,6 +189,11 @@ void Window::pollEvents(World& world) {
                                            std::max(1, int(std::lround(cssHeight * ratio))));
     }
     world.input().setScreenSize({float(width_), float(height_)});
+    if (!takesPlayerInput_) {
+        native_->events.clear();
+        native_->backPresses = 0;
+        native_->hidden = false;
+    }
     // Moves between presses are folded into one: only the last position matters to a frame.
     for (const PointerEvent& e : native_->events) {
         if (e.kind == Input::EventKind::Move) {
@@ -203,7 +208,7 @@ void Window::pollEvents(World& world) {
     native_->events.clear();
     flushMove(world);
     for (; native_->backPresses > 0; --native_->backPresses) world.input().queueBack();
-    if (native_->hidden && reportsFocus_) world.input().queueFocusLost();
+    if (native_->hidden) world.input().queueFocusLost();
     native_->hidden = false;
 }
 
