@@ -94,7 +94,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:stri
 # Tests that open an OpenGL context: the GL driver is unloaded before the leak check and its
 # one-time allocations show no library to suppress by, so these run without the leak check
 # (memory errors and undefined behaviour still stop them).
-GL_TESTS ?= UIPassDraw|GLRendererTest|GLTexturesReadBack\.|WindowAfterTheDisplayCheck\.|WindowVideoStart\.|App\.AWindowRunDraws|WindowTest|GameRun\.Window|GameRun\.AWindow|GameRun\.ASmallWindow|SoundSwitch\.|WindowSize\.|Gallery\.
+GL_TESTS ?= UIPassDraw|GLRendererTest|GLTexturesReadBack\.|WindowAfterTheDisplayCheck\.|WindowVideoStart\.|App\.AWindowRun|WindowTest|GameRun\.Window|GameRun\.AWindow|GameRun\.ASmallWindow|SoundSwitch\.|WindowSize\.|Gallery\.
 
 asan-build: test-deps
 	@cmake --preset asan >/dev/null

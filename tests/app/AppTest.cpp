@@ -157,7 +157,7 @@ void pushDesktopEvent(int frame) {
     SDL_PushEvent(&e);
 }
 
-TEST(App, TheBotsWindowRunTakesNoPointerOrKeysFromTheDesktop) {
+TEST(App, AWindowRunOfTheBotTakesNoPointerOrKeysFromTheDesktop) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (CI runs the suite under xvfb-run)";
     std::vector<float> headless, window;
     auto heroPath = [](std::vector<float>& path) {
