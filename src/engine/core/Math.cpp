@@ -44,6 +44,8 @@ Quat quatFromEuler(const Vec3& d) {
     return glm::normalize(q);
 }
 
+Quat multiplied(const Quat& p, const Quat& q) { return p * q; }
+
 Vec3 eulerFromQuat(const Quat& q) {
     // Inverse of Y * X * Z.
     const Mat4 m = glm::toMat4(q);

@@ -33,5 +33,7 @@ struct Color {
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (the usual game-engine order).
 Quat quatFromEuler(const Vec3& degrees);
 Vec3 eulerFromQuat(const Quat& q);
+// p * q, glm's product, out of line: the rare path of code that is hot otherwise.
+Quat multiplied(const Quat& p, const Quat& q);
 
 }  // namespace eng

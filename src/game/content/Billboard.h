@@ -12,6 +12,8 @@ public:
 
 private:
     void face();
+    // Turns to the camera's look (its version lookVersion) unless it already faces it.
+    void faceAgain(const eng::Quat& look, unsigned long lookVersion);
 
     // What the last turn was worked out from: while the camera, the parent and the object's own
     // turn stay as they were (most frames of a fight), there is nothing to do.

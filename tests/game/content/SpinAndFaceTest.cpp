@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/content/Billboard.h"
@@ -11,6 +13,15 @@ using eng::Vec3;
 namespace {
 // Whether a and b are the same turn (q and -q are).
 bool sameTurn(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
+
+// A ring placed at `at`, turned by `degrees`, with a turntable on it.
+Turntable* turntableOn(eng::World& w, eng::GameObject*& ring, Vec3 at, Vec3 degrees) {
+    eng::World::BuildScope scope(w);
+    ring = w.CreateGameObject("ring");
+    ring->transform().setLocalPosition(at);
+    ring->transform().setLocalEulerAngles(degrees);
+    return ring->AddComponent<Turntable>();
+}
 }  // namespace
 
 // A billboard faces the camera whatever turned last: the camera, its parent or one above it,
@@ -88,16 +99,10 @@ TEST(Billboards, FaceTheCameraAfterEveryKindOfTurn) {
 TEST(Turntables, TurnByTheTimePassedAndBobAboutTheirRest) {
     eng::World w;
     eng::GameObject* o = nullptr;
-    Turntable* spin = nullptr;
-    {
-        eng::World::BuildScope scope(w);
-        o = w.CreateGameObject("ring");
-        o->transform().setLocalPosition(Vec3(1, 2, 3));
-        spin = o->AddComponent<Turntable>();
-        spin->degreesPerSecond = Vec3(0, 90, 0);
-        spin->bobHeight = 0.5f;
-        spin->bobSeconds = 2;
-    }
+    Turntable* spin = turntableOn(w, o, Vec3(1, 2, 3), Vec3(0));
+    spin->degreesPerSecond = Vec3(0, 90, 0);
+    spin->bobHeight = 0.5f;
+    spin->bobSeconds = 2;
     auto yaw = [&] { return o->transform().localRotation(); };
     w.step(0.25f);  // half a second at 90 degrees a second
     w.step(0.25f);
@@ -116,4 +121,32 @@ TEST(Turntables, TurnByTheTimePassedAndBobAboutTheirRest) {
     const Quat held = yaw();
     w.step(0.25f);
     EXPECT_EQ(yaw(), held) << "no speed, no turn";
+}
+
+// A turntable's turn is the product of its turn and the frame's, to the last bit, with steady
+// and changing frames, speeds about y and about other axes (the ring of every orb turns so).
+TEST(Turntables, TurnByTheFullProductOfEveryFramesTurnToTheLastBit) {
+    eng::World w;
+    eng::GameObject* o = nullptr;
+    Turntable* spin = turntableOn(w, o, Vec3(0), Vec3(70, 0, 20));
+    Quat expected = o->transform().localRotation();
+    auto same = [](const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const struct {
+        Vec3 speed;
+        float dt;
+        int frames;
+    } legs[] = {
+        {Vec3(0, 220, 0), 1.0f / 60, 600}, {Vec3(0, -70, 0), 1.0f / 60, 300}, {Vec3(0, 220, 0), 1.0f / 30, 50},
+        {Vec3(30, 0, 0), 1.0f / 60, 50},   {Vec3(0, 40, 10), 1.0f / 60, 50},  {Vec3(0, 0, 0), 1.0f / 60, 5},
+        {Vec3(0, 18, 0), 0.013f, 200},
+    };
+    for (const auto& leg : legs) {
+        spin->degreesPerSecond = leg.speed;
+        for (int i = 0; i < leg.frames; ++i) {
+            w.step(leg.dt);
+            if (leg.speed != Vec3(0)) expected = expected * eng::quatFromEuler(leg.speed * leg.dt);
+            ASSERT_TRUE(same(o->transform().localRotation(), expected))
+                << "speed (" << leg.speed.x << ", " << leg.speed.y << ", " << leg.speed.z << "), frame " << i;
+        }
+    }
 }
