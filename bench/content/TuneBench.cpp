@@ -36,6 +36,28 @@ void BM_BuildTune(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_BuildTune, menu, GameConst::AU_BGM_MAIN)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BuildTune, battle, GameConst::AU_BGM_GAME)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The menu tune made again, as the first menu after a battle makes it (the battle let it go):
+// what a return to the menu pays on the main thread. The tune is made a slice at a time from
+// what its first making kept. SDL's dummy driver stands in for a sound card.
+void BM_MenuTuneMadeAgain(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (std::string(eng::AudioDevice::open(false).name()) != "mixer") {
+        state.SkipWithError("no mixer device");
+        return;
+    }
+    buildGameClips();  // the first making, a whole loop at a time, as the loading screen makes it
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildBattleClips();  // nothing else holds the menu's tune: it goes
+        state.ResumeTiming();
+        const auto clips = buildGameClips();
+        for (const auto& clip : clips)
+            if (clip->name() == GameConst::AU_BGM_MAIN) benchmark::DoNotOptimize(clip->samples().data());
+    }
+    eng::AudioDevice::close();
+}
+BENCHMARK(BM_MenuTuneMadeAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first play of a tune: the sound device takes it in its own format (the desktop mixer's
 // conversion, kept for later plays), what the first battle of a process pays at its start.
 // SDL's dummy driver stands in for a sound card.

@@ -60,6 +60,26 @@ std::shared_ptr<AudioClip> AudioClip::fromSamplesLetGo(std::string name,
     return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(pcm));
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromParts(std::string name, int sampleRate, size_t frames,
+                                                const std::function<std::span<const float>(size_t from)>& nextPart) {
+    if (!rateIsValid(name, sampleRate)) return nullptr;
+    std::vector<int16_t> pcm;
+    pcm.reserve(frames);
+    while (pcm.size() < frames) {
+        const std::span<const float> part = nextPart(pcm.size());
+        if (part.empty()) {
+            Debug::LogError("Sound '" + name + "': its samples end after " + std::to_string(pcm.size()) + " of " +
+                            std::to_string(frames) + " frames");
+            return nullptr;
+        }
+        const size_t from = pcm.size();
+        const size_t n = std::min(part.size(), frames - from);
+        pcm.resize(from + n);
+        toPcm(part.first(n), pcm.data() + from);
+    }
+    return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::move(pcm));
+}
+
 std::shared_ptr<AudioClip> AudioClip::deferred(std::string name, int sampleRate,
                                                std::function<std::vector<float>()> render, size_t frames) {
     if (!rateIsValid(name, sampleRate)) return nullptr;

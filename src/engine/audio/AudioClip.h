@@ -43,6 +43,13 @@ public:
     static std::shared_ptr<AudioClip> fromSamplesLetGo(std::string name,
                                                        std::vector<float, SystemPagesAllocator<float>>&& monoSamples,
                                                        int sampleRate);
+    // A mono clip of frames made a part at a time: nextPart(from) gives the samples in -1..1
+    // from frame from on (valid until its next call), and each part is turned into 16-bit
+    // samples before the next is asked for, so a long sound's floats are never held whole.
+    // nullptr, with an error logged, for a rate that is not positive or a part that is empty
+    // before frames are made.
+    static std::shared_ptr<AudioClip> fromParts(std::string name, int sampleRate, size_t frames,
+                                                const std::function<std::span<const float>(size_t from)>& nextPart);
     // A mono clip whose samples in -1..1 are made by render when first needed (its samples,
     // frames or length asked for): a run without a sound device never makes the long tunes it
     // cannot play. Made on the thread that first asks: keep such clips to the main thread.

@@ -495,7 +495,7 @@ void buildGameScene(World& w) {
     std::vector<eng::AudioSource*> channels;
     for (int i = 0; i < 5; ++i) channels.push_back(audioObj->AddComponent<eng::AudioSource>());
     auto* audio = audioObj->AddComponent<AudioManager>();
-    audio->AudioClipArray = buildGameClips();
+    audio->AudioClipArray = buildBattleClips();
     // The background channel starts the battle tune as soon as the scene wakes.
     for (const auto& clip : audio->AudioClipArray)
         if (clip && clip->name() == "bgm_game") channels[0]->clip = clip;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -218,4 +219,35 @@ TEST(AudioClip, SamplesLetGoBecomeTheSameSixteenBitSamples) {
     LogCapture log;
     EXPECT_EQ(AudioClip::fromSamplesLetGo("bad", std::vector<float, SystemPagesAllocator<float>>(4, 0.1f), 0), nullptr);
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
+}
+
+// A clip made a part at a time holds what the whole samples give, each part asked for from
+// where the last ended; the last part's samples past the clip's length are not taken.
+TEST(AudioClip, APartAtATimeBecomesTheSameSixteenBitSamples) {
+    const size_t count = 10007;
+    std::vector<float> samples(count + 50);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(float(i) * 0.013f) * 1.3f;
+    const size_t sizes[] = {1, 4096, 333, 2, 5000};  // then 1 and 4096 again, the last cut short
+    std::vector<size_t> asked;
+    auto clip = AudioClip::fromParts("tune", 22050, count, [&](size_t from) {
+        asked.push_back(from);
+        const size_t n = sizes[(asked.size() - 1) % 5];
+        return std::span<const float>(samples).subspan(from, std::min(n, samples.size() - from));
+    });
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->sampleRate(), 22050);
+    ASSERT_EQ(clip->frameCount(), count);
+    EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 4097, 4430, 4432, 9432, 9433}));
+    EXPECT_EQ(clip->samples(), AudioClip::fromSamples("whole", std::span<const float>(samples).first(count), 22050)->samples());
+
+    EXPECT_EQ(AudioClip::fromParts("none", 8000, 0, [](size_t) { return std::span<const float>(); })->frameCount(), 0u);
+    for (const int rate : {22050, 0}) {
+        LogCapture log;
+        // Samples that end before the clip's length: no clip, one error naming the sound.
+        EXPECT_EQ(AudioClip::fromParts("short", rate, 100,
+                                       [&](size_t from) { return std::span<const float>(samples).subspan(0, from == 0 ? 60 : 0); }),
+                  nullptr);
+        ASSERT_EQ(log.count(LogLevel::Error), 1u) << rate;
+        EXPECT_NE(log.lines[0].text.find("'short'"), std::string::npos) << log.lines[0].text;
+    }
 }

@@ -106,7 +106,8 @@ const Section kForm[] = {
     {&kBreak, 0, 1, 67, Lead::Pipa, Kit::Half, &kBreakRoots, false},
 };
 constexpr int kSections = int(sizeof kForm / sizeof kForm[0]);
-constexpr size_t kPartSlices = 4;  // the drums and the bass are made a quarter of the loop at a time
+// The drums and the bass are made a sixteenth of the loop at a time (11 s, 1 MB of floats).
+constexpr size_t kPartSlices = 16;
 constexpr float kSectionBeats = 32;
 
 float hzOf(int degree) { return noteHz(float(kScale.midi(degree))); }
@@ -162,8 +163,13 @@ void drumBar(LoopSlice& out, const Meter& m, const Drums& d, Kit kit, int bar, f
     if (fill) {
         // The last bar of a section rolls into the next: toms falling in pitch.
         const float loud = kit == Kit::Light ? 0.5f : 1.0f;
-        for (int k = 0; k < 4; ++k)
-            hit(taiko(m.rate, 150.0f - 22.0f * float(k), 0.22f, ++seed), b + 3 + 0.25f * float(k), loud * (0.45f + 0.1f * float(k)));
+        for (int k = 0; k < 4; ++k) {
+            const float at = b + 3 + 0.25f * float(k);
+            ++seed;  // each tom its own, made or not
+            // A tom is made only for the slice it sounds in (it lasts well under a second).
+            if (out.reaches(m.seconds(at), size_t(m.rate)))
+                hit(taiko(m.rate, 150.0f - 22.0f * float(k), 0.22f, seed), at, loud * (0.45f + 0.1f * float(k)));
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
@@ -83,11 +86,30 @@ void finishEffect(SoundBuffer& s, float peak) {
     s.normalize(peak);
 }
 
-// A tune is already seamless; a soft limit keeps one loud drum stroke from setting its level.
-void finishTune(SoundBuffer& s, float peak) {
-    s.normalize(1.0f);
+// How loud a whole tune is before and after its soft limit: what a slice of it is finished with.
+struct TuneLevels {
+    float raw = 0;
+    float driven = 0;
+};
+
+// The two halves of normalize(1), drive, normalize(peak), with the levels of the whole tune, so
+// that a slice made on its own is finished sample for sample as the whole was.
+void limitTune(SoundBuffer& s, const TuneLevels& levels) {
+    if (levels.raw > 0) s.scale(1.0f / levels.raw);
     s.drive(1.4f);
-    s.normalize(peak);
+}
+void levelTune(SoundBuffer& s, const TuneLevels& levels, float peak) {
+    if (levels.driven > 0) s.scale(peak / levels.driven);
+}
+
+// A tune is already seamless; a soft limit keeps one loud drum stroke from setting its level.
+TuneLevels finishTune(SoundBuffer& s, float peak) {
+    TuneLevels levels;
+    levels.raw = s.peak();
+    limitTune(s, levels);
+    levels.driven = s.peak();
+    levelTune(s, levels, peak);
+    return levels;
 }
 
 sound::Samples render(const Recipe& r) {
@@ -101,6 +123,43 @@ sound::Samples render(const Recipe& r) {
 
 std::shared_ptr<eng::AudioClip> make(const std::string& name, const Recipe& r) {
     return eng::AudioClip::fromSamplesLetGo(name, render(r), r.rate);
+}
+
+// What making the menu tune again needs from its first making.
+struct MenuTuneMaking {
+    sound::MainTuneStart start;
+    TuneLevels levels;
+};
+
+struct MadeMenuTune {
+    std::shared_ptr<eng::AudioClip> clip;
+    MenuTuneMaking making;
+};
+
+const Recipe& menuTuneRecipe() { return recipes().at(GameConst::AU_BGM_MAIN); }
+
+MadeMenuTune makeMenuTune() {
+    const Recipe& r = menuTuneRecipe();
+    sound::MadeMainTune made = sound::makeMainTune(r.rate);
+    const TuneLevels levels = finishTune(made.tune, r.peak);
+    return {eng::AudioClip::fromSamplesLetGo(GameConst::AU_BGM_MAIN, std::move(made.tune).release(), r.rate),
+            {std::move(made.start), levels}};
+}
+
+// A slice of four bars at a time: the notes a slice makes for itself and its 1.2 MB of floats
+// are all the making holds beside the clip. Notes that recur in other slices are made again
+// there: about 190 ms on the main thread as the menu comes back, against 140 ms with one cache
+// of notes for the whole tune, which holds 8 to 10 MB more at that moment.
+// The same samples as the first making's, a slice at a time straight into the clip.
+std::shared_ptr<eng::AudioClip> makeMenuTuneAgain(const MenuTuneMaking& making) {
+    const Recipe& r = menuTuneRecipe();
+    sound::MainTuneSlices slices(r.rate, making.start);
+    return eng::AudioClip::fromParts(GameConst::AU_BGM_MAIN, r.rate, slices.frames(), [&](size_t) {
+        SoundBuffer& slice = slices.next(slices.sliceFrames());
+        limitTune(slice, making.levels);
+        levelTune(slice, making.levels, r.peak);
+        return std::span<const float>(slice.samples());
+    });
 }
 
 // Without a sound device nothing is heard: the clips are made when first needed, and the silent
@@ -131,50 +190,121 @@ bool isLoopingClip(const std::string& name) {
     return it != table.end() && it->second.loop;
 }
 
-std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() {
-    static const std::vector<std::shared_ptr<eng::AudioClip>> clips = [] {
-        const std::vector<std::string>& names = GameConst::allAudioNames();
-        const auto& table = recipes();
-        std::vector<std::shared_ptr<eng::AudioClip>> out;
-        if (nothingIsHeard()) {
-            for (const std::string& name : names) {
-                const auto it = table.find(name);
-                if (it == table.end()) {
-                    out.push_back(buildClip(name));  // logs the missing name
-                    continue;
-                }
-                const Recipe* recipe = &it->second;
-                // Made only when something asks for the samples (a test, a recording); the clip
-                // takes its samples as the engine's plain floats.
-                const auto made = [recipe] {
-                    const sound::Samples s = render(*recipe);
-                    return std::vector<float>(s.begin(), s.end());
-                };
-                out.push_back(eng::AudioClip::deferred(name, recipe->rate, made, knownFrameCount(name)));
-            }
-            return out;
-        }
-        // The tunes take most of the time: a thread makes them while the effects are made here.
-        // One after the other, not side by side: each holds tens of megabytes of working
-        // buffers while it is made, which would otherwise add up at the start's memory peak.
-        auto tunesMade = eng::runBeside([&names, &table] {
-            std::map<std::string, std::shared_ptr<eng::AudioClip>> made;
-            for (const std::string& name : names)
-                if (isLoopingClip(name)) made[name] = make(name, table.at(name));
-            return made;
-        });
-        std::map<std::string, std::shared_ptr<eng::AudioClip>> effects;
-        for (const std::string& name : names)
-            if (!isLoopingClip(name)) effects[name] = buildClip(name);
-        const std::map<std::string, std::shared_ptr<eng::AudioClip>> tunes = tunesMade.get();
+namespace {
+
+// The page's memory never shrinks: a tune let go there would only be made again.
+#ifdef __EMSCRIPTEN__
+constexpr bool kMenuTuneLetGo = false;
+#else
+constexpr bool kMenuTuneLetGo = true;
+#endif
+
+// Every clip of GameConst::allAudioNames(), in that order, as the first call makes them.
+struct MadeClips {
+    std::vector<std::shared_ptr<eng::AudioClip>> clips;
+    std::optional<MenuTuneMaking> menuTune;  // when it was made here, to be made again
+};
+
+MadeClips makeGameClips() {
+    const std::vector<std::string>& names = GameConst::allAudioNames();
+    const auto& table = recipes();
+    MadeClips out;
+    if (nothingIsHeard()) {
         for (const std::string& name : names) {
-            const auto tune = tunes.find(name);
-            out.push_back(tune != tunes.end() ? tune->second : effects.at(name));
+            const auto it = table.find(name);
+            if (it == table.end()) {
+                out.clips.push_back(buildClip(name));  // logs the missing name
+                continue;
+            }
+            const Recipe* recipe = &it->second;
+            // Made only when something asks for the samples (a test, a recording); the clip
+            // takes its samples as the engine's plain floats.
+            const auto made = [recipe] {
+                const sound::Samples s = render(*recipe);
+                return std::vector<float>(s.begin(), s.end());
+            };
+            out.clips.push_back(eng::AudioClip::deferred(name, recipe->rate, made, knownFrameCount(name)));
         }
         return out;
-    }();
-    return clips;
+    }
+    // The tunes take most of the time: a thread makes them while the effects are made here.
+    // One after the other, not side by side: each holds tens of megabytes of working
+    // buffers while it is made, which would otherwise add up at the start's memory peak.
+    std::optional<MenuTuneMaking> menuTune;
+    auto tunesMade = eng::runBeside([&names, &table, &menuTune] {
+        std::map<std::string, std::shared_ptr<eng::AudioClip>> made;
+        for (const std::string& name : names) {
+            if (!isLoopingClip(name)) continue;
+            if (name != GameConst::AU_BGM_MAIN) {
+                made[name] = make(name, table.at(name));
+                continue;
+            }
+            MadeMenuTune menu = makeMenuTune();
+            made[name] = std::move(menu.clip);
+            menuTune = std::move(menu.making);
+        }
+        return made;
+    });
+    std::map<std::string, std::shared_ptr<eng::AudioClip>> effects;
+    for (const std::string& name : names)
+        if (!isLoopingClip(name)) effects[name] = buildClip(name);
+    const std::map<std::string, std::shared_ptr<eng::AudioClip>> tunes = tunesMade.get();
+    for (const std::string& name : names) {
+        const auto tune = tunes.find(name);
+        out.clips.push_back(tune != tunes.end() ? tune->second : effects.at(name));
+    }
+    out.menuTune = std::move(menuTune);
+    return out;
 }
+
+// The clips the scenes are given. All are held for good but the menu's tune, made on a sound
+// device: a battle, which does not play it, lets it go (its 4.5 MB of samples go with the
+// menu's scene), and the next menu makes it again from what its first making kept.
+class HeldClips {
+public:
+    HeldClips() : made_(makeGameClips()) {
+        const std::vector<std::string>& names = GameConst::allAudioNames();
+        menuAt_ = size_t(std::find(names.begin(), names.end(), GameConst::AU_BGM_MAIN) - names.begin());
+    }
+
+    std::vector<std::shared_ptr<eng::AudioClip>> all() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (menuAt_ < made_.clips.size() && !made_.clips[menuAt_] && made_.menuTune) {
+            made_.clips[menuAt_] = menuTune_.lock();  // still held by a scene
+            if (!made_.clips[menuAt_]) made_.clips[menuAt_] = makeMenuTuneAgain(*made_.menuTune);
+        }
+        return made_.clips;
+    }
+
+    std::vector<std::shared_ptr<eng::AudioClip>> allButTheMenuTune() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        std::vector<std::shared_ptr<eng::AudioClip>> out;
+        for (size_t i = 0; i < made_.clips.size(); ++i)
+            if (i != menuAt_) out.push_back(made_.clips[i]);
+        if (kMenuTuneLetGo && made_.menuTune && menuAt_ < made_.clips.size() && made_.clips[menuAt_]) {
+            menuTune_ = made_.clips[menuAt_];
+            made_.clips[menuAt_].reset();
+        }
+        return out;
+    }
+
+private:
+    std::mutex lock_;
+    MadeClips made_;
+    size_t menuAt_ = 0;
+    std::weak_ptr<eng::AudioClip> menuTune_;  // while let go: alive as long as a scene holds it
+};
+
+HeldClips& heldClips() {
+    static HeldClips held;
+    return held;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() { return heldClips().all(); }
+
+std::vector<std::shared_ptr<eng::AudioClip>> buildBattleClips() { return heldClips().allButTheMenuTune(); }
 
 void prepareGameClips() {
     if (!eng::threadsAvailable()) {
@@ -187,6 +317,6 @@ void prepareGameClips() {
     recipes();
     frameCounts();
     GameConst::allAudioNames();
-    static const std::future<void> making = eng::runBeside([] { buildGameClips(); });
+    static const std::future<void> making = eng::runBeside([] { heldClips(); });
     (void)making;
 }

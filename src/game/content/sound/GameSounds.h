@@ -24,6 +24,10 @@ std::shared_ptr<eng::AudioClip> buildClip(const std::string& name);
 // later calls hand back the same clips, so a second scene pays nothing. With the silent device
 // (headless, or no sound device) the clips are deferred: each is made when first needed.
 std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips();
+// The same but for the menu's tune, which the battle does not play. With a sound device (not in
+// the page) the menu tune is then let go once no scene holds it, and the next buildGameClips()
+// makes it again, the same samples: its 4.5 MB are not held through a battle.
+std::vector<std::shared_ptr<eng::AudioClip>> buildBattleClips();
 
 // Makes the clips ahead of the menu, which then finds them made: beside the main thread where the
 // build has threads, otherwise (the page) at once. The loading screen calls it in its last step,

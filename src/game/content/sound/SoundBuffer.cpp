@@ -63,6 +63,17 @@ void LoopSlice::mixWrapped(const SoundBuffer& other, float atSeconds, float gain
     }
 }
 
+bool LoopSlice::reaches(float atSeconds, size_t frames) const {
+    if (samples_.size() == 0 || frames == 0) return false;
+    if (frames >= loopFrames_) return true;
+    const size_t at = samples_.frameAt(atSeconds) % loopFrames_;
+    const size_t end = from_ + samples_.size();
+    // [at, at + frames), and the part past the loop's end again from its start.
+    const bool first = at < end && from_ < at + frames;
+    const bool wrapped = at + frames > loopFrames_ && from_ < at + frames - loopFrames_;
+    return first || wrapped;
+}
+
 void SoundBuffer::scale(float gain) {
     for (float& v : samples_) v *= gain;
 }

@@ -55,8 +55,14 @@ public:
     // the loop's last seconds costs less than a whole pass over a long tune.
     template <class Fn>
     void processLoop(Fn&& fn, size_t warmFrames = size_t(-1)) {
-        for (size_t i = samples_.size() - std::min(warmFrames, samples_.size()); i < samples_.size(); ++i) fn(samples_[i]);
+        warmUp(fn, warmFrames);
         process(fn);
+    }
+    // processLoop's first half: runs fn over the last warmFrames samples, dropping its results.
+    // A tune that keeps the state fn then has can make its loop again later, in order.
+    template <class Fn>
+    void warmUp(Fn&& fn, size_t warmFrames) const {
+        for (size_t i = samples_.size() - std::min(warmFrames, samples_.size()); i < samples_.size(); ++i) fn(samples_[i]);
     }
 
     float peak() const;
@@ -78,7 +84,11 @@ public:
 
     size_t from() const { return from_; }
     const SoundBuffer& samples() const { return samples_; }
+    SoundBuffer& samples() { return samples_; }
     void mixWrapped(const SoundBuffer& other, float atSeconds, float gain = 1.0f);
+    // Whether a sound of up to frames placed at atSeconds (coming round the loop's end) has a
+    // sample in this slice: one that has none need not be made for it.
+    bool reaches(float atSeconds, size_t frames) const;
 
 private:
     SoundBuffer samples_;

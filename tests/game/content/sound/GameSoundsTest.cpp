@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -8,6 +10,7 @@
 
 #include "SoundTestSupport.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "game/content/sound/GameSounds.h"
 #include "game/foundation/GameConst.h"
 
@@ -186,4 +189,55 @@ TEST(GameSounds, ANameTheGameDoesNotHaveIsRefusedWithOneError) {
         ASSERT_EQ(log.count(eng::LogLevel::Error), 1u) << name;
         EXPECT_NE(log.lines[0].text.find("'" + name + "'"), std::string::npos);
     }
+}
+
+// With a sound device the battle's clips are every clip but the menu's tune, which is then let
+// go as soon as no scene holds it; the next menu makes it again, the same samples. While a
+// menu still holds it, the next menu is given that very clip.
+TEST(GameSounds, ABattleLetsTheMenuTuneGoAndTheNextMenuMakesItTheSame) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Closed {
+        std::string driver;
+        ~Closed() {
+            eng::AudioDevice::close();
+            if (driver.empty())
+                unsetenv("SDL_AUDIODRIVER");
+            else
+                setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        }
+    } closed{driver};
+    if (std::string(eng::AudioDevice::open(false).name()) == "silent") GTEST_SKIP() << "no dummy sound device here";
+
+    auto tuneOf = [](const std::vector<Clip>& all) {
+        for (const Clip& c : all)
+            if (c && c->name() == GameConst::AU_BGM_MAIN) return c;
+        return Clip();
+    };
+    std::vector<Clip> menu = buildGameClips();
+    Clip first = tuneOf(menu);
+    ASSERT_NE(first, nullptr);
+    if (!first->ready()) GTEST_SKIP() << "the clips were made for the silent device earlier in this process";
+    const std::vector<int16_t> heard = first->samples();
+    ASSERT_EQ(heard.size(), 2352000u);
+
+    // A menu that still holds the tune: the next menu is handed the same clip.
+    std::vector<Clip> battle = buildBattleClips();
+    EXPECT_EQ(tuneOf(battle), nullptr);
+    ASSERT_EQ(battle.size(), menu.size() - 1);
+    for (const Clip& c : battle) EXPECT_NE(std::find(menu.begin(), menu.end(), c), menu.end()) << c->name();
+    EXPECT_EQ(tuneOf(buildGameClips()), first);
+
+    // The menu gone: the tune goes with it, and the next menu makes it again.
+    battle = buildBattleClips();
+    const std::weak_ptr<eng::AudioClip> held = first;
+    menu.clear();
+    first.reset();
+    EXPECT_TRUE(held.expired()) << "the battle still holds the menu's tune";
+    const Clip again = tuneOf(buildGameClips());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->sampleRate(), 22050);
+    EXPECT_TRUE(again->samples() == heard) << "the menu tune made again is not the tune first heard";
+    EXPECT_EQ(tuneOf(buildGameClips()), again);
 }

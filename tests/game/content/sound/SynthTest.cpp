@@ -255,6 +255,33 @@ TEST(SoundBuffer, ALoopMadeInSlicesHoldsWhatTheWholeLoopHolds) {
     EXPECT_TRUE(sliced.samples() == wholeLoop.samples());
 }
 
+// A slice tells which sounds reach it, so that a slice of a tune makes only its own notes: a
+// sound placed so that it ends before the slice, starts after it or comes round the loop's end
+// short of it does not; one that touches a single frame of it does.
+TEST(SoundBuffer, ASliceIsReachedByTheSoundsThatFallInIt) {
+    // A loop of 1000 frames at 1000 a second, its slice [300, 600).
+    const struct {
+        float at;
+        size_t frames;
+        bool reaches;
+    } cases[] = {
+        {0.0f, 300, false},   {0.0f, 301, true},  {0.599f, 1, true},   {0.6f, 100, false},  {0.45f, 10, true},
+        {0.9f, 400, false},   {0.9f, 401, true},  {1.9f, 401, true},   {0.2f, 999, true},   {0.65f, 999, true},
+        {0.25f, 1000, true},  {0.3f, 0, false},   {0.1f, 150, false},  {0.7f, 550, false},  {0.7f, 601, true},
+    };
+    for (const auto& c : cases) {
+        const LoopSlice slice(1000, 1000, 300, 300);
+        EXPECT_EQ(slice.reaches(c.at, c.frames), c.reaches) << c.at << " s, " << c.frames << " frames";
+        // Whether mixing the sound there leaves a sample of the slice changed.
+        LoopSlice mixed(1000, 1000, 300, 300);
+        SoundBuffer ones(1000, c.frames);
+        for (size_t i = 0; i < ones.size(); ++i) ones[i] = 1.0f;
+        mixed.mixWrapped(ones, c.at);
+        EXPECT_EQ(mixed.samples().peak() > 0, c.reaches) << c.at << " s, " << c.frames << " frames";
+    }
+    EXPECT_FALSE(LoopSlice(1000, 1000, 1000, 300).reaches(0.0f, 1000)) << "a slice past the loop holds nothing";
+}
+
 TEST(SoundBuffer, DriveSaturatesLikeTanh) {
     SoundBuffer s(1000, 201);
     for (size_t i = 0; i < s.size(); ++i) s[i] = -1.0f + 0.01f * float(i);

@@ -13,6 +13,7 @@
 #include "SoundTestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "game/content/sound/GameSounds.h"
+#include "game/content/sound/Tunes.h"
 
 using namespace sound_test;
 
@@ -121,5 +122,28 @@ TEST(Tunes, TheSamplesAreTheOnesFirstHeard) {
             h *= 1099511628211ull;
         }
         EXPECT_EQ(h, c.hash) << c.name;
+    }
+}
+
+// The menu tune made again from the start its first making kept, a slice at a time: the same
+// floats, bit for bit, whatever the slices' length, and nothing after the loop's end.
+TEST(Tunes, TheMenuTuneMadeAgainInSlicesIsTheSameTune) {
+    const sound::MadeMainTune made = sound::makeMainTune(22050);
+    ASSERT_EQ(made.tune.size(), 2352000u);
+    EXPECT_EQ(made.tune.samples(), sound::mainTune(22050).samples());
+    for (const size_t sliceFrames : {size_t(147000), size_t(12345), size_t(2352000)}) {
+        sound::MainTuneSlices slices(22050, made.start);
+        ASSERT_EQ(slices.frames(), 2352000u);
+        std::vector<float> again;
+        for (size_t n = 1; n > 0;) {
+            const sound::SoundBuffer& slice = slices.next(sliceFrames);
+            n = slice.size();
+            EXPECT_LE(n, sliceFrames);
+            again.insert(again.end(), slice.samples().begin(), slice.samples().end());
+        }
+        ASSERT_EQ(again.size(), made.tune.size()) << sliceFrames;
+        size_t differ = 0;
+        for (size_t i = 0; i < again.size(); ++i) differ += again[i] != made.tune[i];
+        EXPECT_EQ(differ, 0u) << "of the samples made in slices of " << sliceFrames;
     }
 }
