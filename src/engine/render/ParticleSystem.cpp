@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <type_traits>
 
@@ -80,9 +81,21 @@ static_assert(offsetof(Particle, velocity) == 3 * sizeof(float) && offsetof(Part
 static_assert(std::is_standard_layout_v<Particle> && sizeof(Particle) == 14 * sizeof(float),
               "a particle is fourteen numbers, moved as its bytes");
 
-// A living particle moved down over the dead: its bytes at once, where glm's assignments copy
-// one number at a time.
-inline void moveDown(Particle* to, const Particle* from) { std::memcpy(static_cast<void*>(to), from, sizeof(Particle)); }
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "a vector is its three numbers");
+
+// Whether any of v's numbers is other than a zero (NaN counts): one test of their bits, where
+// three comparisons of floats cost two branches each. A zero is a float without bits but the sign.
+inline bool nonZero(const Vec3& v) {
+    std::uint32_t bits[3];
+    std::memcpy(bits, &v, sizeof bits);
+    return ((bits[0] | bits[1] | bits[2]) & 0x7fffffffu) != 0;
+}
+
+// count more owed on top of owed, held at the largest int: past it every cap is reached anyway.
+inline int owing(int owed, int count) {
+    if (count <= 0) return owed;
+    return count > std::numeric_limits<int>::max() - owed ? std::numeric_limits<int>::max() : owed + count;
+}
 
 // A frame's step as lanes over (velocity, age): gravity x dt and dt added (-0 where nothing
 // falls: it leaves every number as it is, even a zero's sign), then 1 - drag x dt and 1
@@ -91,32 +104,42 @@ struct StepLanes {
     Lanes add, keep, dt;
 };
 
-// Ages p and, while it lives, moves it: velocity plus gravity x dt, times 1 - drag x dt when
-// dragged, then position plus velocity x dt. Whether it lives.
-template <bool Drags>
-inline bool moveParticle(Particle& p, const StepLanes& s) {
-    char* const at = reinterpret_cast<char*>(&p);
+// Where the numbers the step leaves as they are begin: the lifetime and all after it.
+constexpr size_t kUnmoved = offsetof(Particle, lifetime);
+static_assert(kUnmoved == offsetof(Particle, age) + sizeof(float), "the step's lanes end at the age");
+
+// Ages p and, while it lives, writes it moved to `to`: velocity plus gravity x dt, times
+// 1 - drag x dt when dragged, then position plus velocity x dt. Whether it lives. `to` is p
+// itself, or (Down) the first gap of the dead before it: then the numbers the step leaves
+// come along as bytes, where glm's assignments would copy them one at a time, and p's moved
+// numbers are written there once rather than in place and copied again.
+template <bool Drags, bool Down>
+inline bool moveParticle(const Particle& p, Particle& to, const StepLanes& s) {
+    const char* const at = reinterpret_cast<const char*>(&p);
     Lanes motion = loadLanes(at + offsetof(Particle, velocity)) + s.add;
     if (motion[3] >= p.lifetime) return false;
     if constexpr (Drags) motion *= s.keep;
+    const Lanes position = loadLanes(at) + motion * s.dt;
+    char* const into = reinterpret_cast<char*>(&to);
+    if constexpr (Down) std::memcpy(into + kUnmoved, at + kUnmoved, sizeof(Particle) - kUnmoved);
     // The fourth lane lands on velocity.x, which the velocity's store then writes again.
-    storeLanes(at, loadLanes(at) + motion * s.dt);
-    storeLanes(at + offsetof(Particle, velocity), motion);
+    storeLanes(into, position);
+    storeLanes(into + offsetof(Particle, velocity), motion);
     return true;
 }
 
 // One pass that moves the living and closes the gaps of the dead, in order (the draw order);
 // made for dragged systems and the others, so that the loop over the particles tests neither.
 // Returns the end of the living. In most frames none of a system's particles dies, so until
-// one does nothing is copied and the loop keeps no second place.
+// one does everything moves in place and the loop keeps no second place.
 template <bool Drags>
 Particle* stepParticles(Particle* p, Particle* const last, const StepLanes& s) {
     for (; p != last; ++p)
-        if (!moveParticle<Drags>(*p, s)) break;
+        if (!moveParticle<Drags, false>(*p, *p, s)) break;
     if (p == last) return last;
     Particle* out = p;  // the first one dead: the living after it move down over it
     for (++p; p != last; ++p)
-        if (moveParticle<Drags>(*p, s)) moveDown(out++, p);
+        if (moveParticle<Drags, true>(*p, *out, s)) ++out;
     return out;
 }
 }  // namespace
@@ -168,21 +191,23 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || !inDrawnWorld()) return;
+    // As many as the cap leaves room for: the particles made one at a time up to it.
+    const int made = std::min(count, std::max(maxParticles, 0) - particleCount());
+    if (made <= 0) return;
     // The emitter's placement once for the whole batch: it cannot move while particles are made.
     Placement at;
-    if (gameObject()) {
-        const Transform& t = transform();
-        if (!t.axisAlignedToWorld(at.scale, at.translation)) {
-            at.axisAligned = false;
-            at.toWorld = t.localToWorldMatrix();
-            at.rotation = t.rotation();
-        }
-    }
-    for (int i = 0; i < count; ++i) spawn(at);
+    auto makeAll = [&] {
+        for (int i = 0; i < made; ++i) spawn(at);
+    };
+    if (!gameObject()) return makeAll();
+    const Transform& t = transform();
+    if (t.axisAlignedToWorld(at.scale, at.translation)) return makeAll();
+    const Turned turned{t.localToWorldMatrix(), t.rotation()};
+    at.turned = &turned;
+    makeAll();
 }
 
 void ParticleSystem::spawn(const Placement& at) {
-    if (int(particles_.size()) >= std::max(maxParticles, 0)) return;
     Vec3 localPos(0), dir(0, 1, 0);
     switch (shape) {
     case ParticleShape::Point:
@@ -207,13 +232,13 @@ void ParticleSystem::spawn(const Placement& at) {
     }
     }
     Particle p;
-    if (at.axisAligned) {
+    if (!at.turned) {
         // The matrix's own products without its zero terms, and a turn without an axis leaves
         // every direction as it is: the same numbers as the general case below.
         p.position = at.scale * localPos + at.translation;
     } else {
-        p.position = Vec3(at.toWorld * Vec4(localPos, 1.0f));
-        dir = at.rotation * dir;
+        p.position = Vec3(at.turned->toWorld * Vec4(localPos, 1.0f));
+        dir = at.turned->rotation * dir;
     }
     p.velocity = dir * startSpeed.pick();
     p.lifetime = std::max(startLifetime.pick(), 0.001f);
@@ -243,8 +268,11 @@ inline int ParticleSystem::dueBetween(float rate, float a, float b) {
     return int(fromB) - int(fromA);
 }
 
-void ParticleSystem::emitBetween(float from, float to) {
+// Only Simulate calls it, just below.
+inline int ParticleSystem::owedBetween(float from, float to) {
     // Times are within the run after the delay; bursts fire when their moment is in [from, to).
+    // Only counted here: with no call inside, the loop keeps its numbers in registers.
+    int owed = 0;
     const float cycle = std::max(duration, 0.01f);
     while (from < to) {
         float start = 0.0f;
@@ -270,30 +298,30 @@ void ParticleSystem::emitBetween(float from, float to) {
         for (const ParticleBurst& burst : bursts)
             for (int k = 0; k < std::max(burst.cycles, 1); ++k) {
                 const float at = burst.time + float(k) * burst.interval;
-                if (at >= a && at < b) Emit(burst.count);
+                if (at >= a && at < b) owed = owing(owed, burst.count);
             }
         // Counted from the cycle's start rather than summed step by step, so that rounding
         // never loses a particle: rate r over a whole cycle of d seconds gives floor(r * d).
         // Effects made of bursts alone skip the two floors (a long wait each without SSE4.1).
-        if (const float rate = rateOverTime; rate > 0)
-            if (const int due = dueBetween(rate, a, b); due > 0) Emit(due);
+        if (const float rate = rateOverTime; rate > 0) owed = owing(owed, dueBetween(rate, a, b));
         if (!loop) break;
         from = end;
     }
+    return owed;
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
     const float keep = std::max(0.0f, 1 - drag * dt);
     const Vec3 dv = gravity * dt;
-    const bool falls = gravity.x != 0 || gravity.y != 0 || gravity.z != 0;
+    const bool falls = nonZero(gravity);
     const StepLanes step{falls ? Lanes{dv.x, dv.y, dv.z, dt} : Lanes{-0.0f, -0.0f, -0.0f, dt},
                          Lanes{keep, keep, keep, 1.0f}, Lanes{dt, dt, dt, dt}};
     Particle* const first = particles_.data();
     Particle* const last = first + particles_.size();
     Particle* const end =
         drag > 0 ? stepParticles<true>(first, last, step) : stepParticles<false>(first, last, step);
-    particles_.resize(size_t(end - first));
+    if (end != last) particles_.resize(size_t(end - first));
 
     if (!playing_) return;
     const float before = time_;
@@ -302,7 +330,7 @@ void ParticleSystem::Simulate(float dt) {
     const float to = time_ - startDelay;
     if (to > from) {
         const float runEnd = std::max(duration, 0.01f);
-        emitBetween(from, loop ? to : std::min(to, runEnd));
+        if (const int owed = owedBetween(from, loop ? to : std::min(to, runEnd)); owed > 0) Emit(owed);
         if (!loop && to >= runEnd) playing_ = false;
     }
 }

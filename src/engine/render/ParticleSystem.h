@@ -147,16 +147,23 @@ public:
 
 private:
     // Where new particles start: the emitter's world placement, as a scale and a translation
-    // while nothing up its tree is rotated (most effects), otherwise as its matrix and turn.
-    struct Placement {
-        bool axisAligned = true;
-        Vec3 scale{1, 1, 1}, translation{0, 0, 0};
-        Mat4 toWorld{1.0f};
-        Quat rotation{1, 0, 0, 0};
+    // while nothing up its tree is rotated (most effects), otherwise as its matrix and turn,
+    // which only then are made (set up for nothing, they cost each emission a tenth of its work).
+    struct Turned {
+        Mat4 toWorld;
+        Quat rotation;
     };
-    // One particle from the emitter at placement.
+    struct Placement {
+        Vec3 scale{1, 1, 1}, translation{0, 0, 0};
+        const Turned* turned = nullptr;
+    };
+    // One particle from the emitter at placement; the caller has seen that the cap leaves room.
     void spawn(const Placement& placement);
-    void emitBetween(float from, float to);
+    // How many particles the run owes over [from, to) (times after the delay): the bursts whose
+    // moments fall in it and the rate's share, over every cycle it spans. Simulate makes them in
+    // one batch: the very particles of one batch per burst and rate in turn, as nothing moves
+    // the emitter or draws from the stream in between (saturates at the largest int, past any cap).
+    int owedBetween(float from, float to);
     // How many particles the rate owes over [a, b) of a cycle: floor(rate x b) - floor(rate x a).
     int dueBetween(float rate, float a, float b);
     // Calls visit(system) for each particle system below this one (its object's other systems

@@ -431,7 +431,9 @@ TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBi
     // A busy looping system (a rate, bursts, short and mixed lives, the cap reached now and
     // then, a quieter spell) stepped over frames of mixed lengths; after each step the living
     // must be the reference step's, in its order and to the last bit, and the newly emitted
-    // come after them.
+    // come after them. However many bursts, cycles and the rate owe in a frame, its newborns
+    // are one batch: what a twin emitter at the same place makes with one Emit of as many from
+    // the same draws, bit for bit and in order, using up as many draws.
     struct Case {
         const char* what;
         Vec3 gravity;
@@ -444,6 +446,7 @@ TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBi
         // of either sign, which a step that adds nothing must leave as they are.
         {"neither, zeros of both signs", {0, 0, 0}, 0, ParticleShape::Cone},
         {"gravity", {0, -9.8f, 0}, 0, ParticleShape::Sphere},
+        {"gravity along z alone", {0, 0, 3.5f}, 0, ParticleShape::Sphere},
         {"drag", {0, 0, 0}, 1.5f, ParticleShape::Sphere},
         {"both, gravity along every axis", {0.3f, -4.1f, 1.7f}, 0.7f, ParticleShape::Sphere},
         {"drag past a stop", {0, -2, 0}, 80, ParticleShape::Sphere},
@@ -452,29 +455,33 @@ TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World local;
-        GameObject* go = local.CreateGameObject("fx");
-        go->transform().setPosition({1.5f, 2, -3});
-        auto* ps = go->AddComponent<ParticleSystem>();
-        ps->playOnAwake = false;
-        ps->loop = true;
-        ps->duration = 1.1f;
-        ps->rateOverTime = 90;
-        ps->bursts = {{0.0f, 7}, {0.3f, 13, 4, 0.25f}};
-        ps->shape = c.shape;
-        ps->angle = 0;
-        ps->radius = 0.5f;
-        ps->startSpeed = {-2, 6};
-        ps->startLifetime = {0.05f, 0.6f};
-        ps->startSize = {0.1f, 0.4f};
-        ps->startRotation = {0, 360};
-        ps->randomBetweenColors = true;
-        ps->startColor2 = Color(1, 0.2f, 0.1f, 0.5f);
-        ps->maxParticles = 50;
-        ps->gravity = c.gravity;
-        ps->drag = c.drag;
-        Random::seed(5);
+        auto emitter = [&](const char* name) {
+            GameObject* go = local.CreateGameObject(name);
+            go->transform().setPosition({1.5f, 2, -3});
+            auto* ps = go->AddComponent<ParticleSystem>();
+            ps->playOnAwake = false;
+            ps->loop = true;
+            ps->duration = 1.1f;
+            ps->rateOverTime = 90;
+            ps->bursts = {{0.0f, 7}, {0.3f, 13, 4, 0.25f}};
+            ps->shape = c.shape;
+            ps->angle = 0;
+            ps->radius = 0.5f;
+            ps->startSpeed = {-2, 6};
+            ps->startLifetime = {0.05f, 0.6f};
+            ps->startSize = {0.1f, 0.4f};
+            ps->startRotation = {0, 360};
+            ps->randomBetweenColors = true;
+            ps->startColor2 = Color(1, 0.2f, 0.1f, 0.5f);
+            ps->maxParticles = 50;
+            ps->gravity = c.gravity;
+            ps->drag = c.drag;
+            return ps;
+        };
+        ParticleSystem* ps = emitter("fx");
+        ParticleSystem* twin = emitter("twin");
         ps->Play();
-        int deaths = 0, largest = 0;
+        int deaths = 0, largest = 0, framesAcrossATurn = 0;
         for (int f = 0; f < 480; ++f) {
             if (f == 100) ps->rateOverTime = 15;  // a quieter spell: a few alive at a time
             if (f == 250) {
@@ -488,7 +495,10 @@ TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBi
             }
             std::vector<Particle> want = ps->particles();
             const float dt = frames[f % std::size(frames)];
+            const float runBefore = ps->time();
+            Random::seed(std::uint64_t(1000 + f));
             ps->Simulate(dt);
+            const std::uint64_t drawAfter = Random::lookBits();
             const size_t before = want.size();
             referenceStep(want, dt, c.gravity, c.drag);
             deaths += int(before - want.size());
@@ -502,6 +512,16 @@ TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBi
                 ASSERT_EQ(bitsOf(got[i]), bitsOf(want[i])) << "frame " << f << ", particle " << i;
             for (size_t i = want.size(); i < got.size(); ++i)
                 ASSERT_EQ(got[i].age, 0.0f) << "frame " << f << ", particle " << i << " is newly born";
+            const size_t born = got.size() - want.size();
+            twin->Clear();
+            Random::seed(std::uint64_t(1000 + f));
+            twin->Emit(int(born));
+            ASSERT_EQ(Random::lookBits(), drawAfter) << "frame " << f << ": as many draws as one batch of " << born;
+            ASSERT_EQ(size_t(twin->particleCount()), born) << "frame " << f;
+            for (size_t i = 0; i < born; ++i)
+                ASSERT_EQ(bitsOf(got[want.size() + i]), bitsOf(twin->particles()[i])) << "frame " << f << ", newborn " << i;
+            // A frame across a cycle's turn owes the rate's share of two cycles and a burst.
+            if (born > 0 && std::floor(ps->time() / 1.1f) > std::floor(runBefore / 1.1f)) ++framesAcrossATurn;
             // Each colour is one pick between the two start colours, whatever moved it about:
             // green falls by 0.8 and alpha by 0.5 over the same step from white.
             for (size_t i = 0; i < got.size(); ++i) {
@@ -512,6 +532,7 @@ TEST_F(ParticleSystemTest, TheStepGivesTheNumbersOfOneParticleAtATimeToTheLastBi
         EXPECT_GT(deaths, 500) << "the step dropped many, first, last and between the living";
         EXPECT_EQ(largest, 50) << "the cap was reached";
         EXPECT_GT(ps->particleCount(), 0) << "the new run emits";
+        EXPECT_GT(framesAcrossATurn, 5) << "frames that owed parts of two cycles";
     }
 }
 
