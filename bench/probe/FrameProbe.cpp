@@ -1,5 +1,6 @@
-// Linked into gongde_probe, the game's own main() built with -Wl,--wrap=SDL_GL_SwapWindow: every
-// presented frame passes through here. With GONGDE_PROBE_FD set, it writes one line to that file
+// Linked into gongde_probe, the game's own main() with its symbols exported: the game binds
+// SDL's calls by name when it loads SDL, so it finds this SDL_GL_SwapWindow before SDL's, and
+// every presented frame passes through here. With GONGDE_PROBE_FD set, it writes one line to that file
 // descriptor at the first presented frame of the start scene and at the first of "main":
 //     frame <scene> <CLOCK_MONOTONIC nanoseconds>
 // and with GONGDE_PROBE_EXIT=<scene> the process ends at once after that scene's first frame
@@ -7,6 +8,7 @@
 // so that a timing run does not wait for the game to be closed. Without the variables the
 // program is the game.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,8 +17,6 @@
 #include <string>
 
 #include "engine/core/World.h"
-
-extern "C" void __real_SDL_GL_SwapWindow(SDL_Window* window);
 
 namespace {
 
@@ -55,7 +55,9 @@ Probe& probe() {
 
 }  // namespace
 
-extern "C" void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
-    __real_SDL_GL_SwapWindow(window);
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    // SDL's own, the next of that name after this program.
+    static const auto real = reinterpret_cast<void (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    if (real) real(window);
     probe().presented();
 }

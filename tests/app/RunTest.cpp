@@ -268,6 +268,17 @@ TEST_F(GameRun, HeadlessScreenshotCommandWarnsAndGoesOn) {
     EXPECT_FALSE(fs::exists(png));
 }
 
+TEST_F(GameRun, AHeadlessRunLoadsNoWindowSoundOrFontLibrary) {
+    // The dynamic loader names every library it maps (glibc's LD_DEBUG=files, on stderr).
+    const RunResult r = run({"--headless", "--quiet", "--save", save_, "--floor", "1", "--autoplay", "--seed", "11",
+                             "--frames", "120"},
+                            "LD_DEBUG=files");
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_NE(r.err.find("libsqlite3.so"), std::string::npos) << "the loader's list of the libraries it maps";
+    for (const char* library : {"libSDL2-2.0.so", "libSDL2_mixer", "libSDL2_ttf", "libasound", "libX11"})
+        EXPECT_EQ(r.err.find(library), std::string::npos) << library;
+}
+
 TEST_F(GameRun, WithoutADisplayAPlainRunPlaysTheAutoplayDemoHeadless) {
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     const RunResult demo = run({"--save", save_, "--seed", "3"}, noDisplay);

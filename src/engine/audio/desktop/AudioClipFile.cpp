@@ -1,3 +1,4 @@
+#include "engine/core/desktop/SdlCalls.h"
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
@@ -23,9 +24,9 @@ std::shared_ptr<AudioClip> fail(const std::string& path, const std::string& why)
 bool toS16(const Uint8* data, size_t bytes, SDL_AudioFormat format, int channels, int rate,
            std::vector<int16_t>& out, std::string& why) {
     SDL_AudioCVT cvt;
-    const int need = SDL_BuildAudioCVT(&cvt, format, Uint8(channels), rate, AUDIO_S16SYS, Uint8(channels), rate);
+    const int need = eng::sdl().BuildAudioCVT(&cvt, format, Uint8(channels), rate, AUDIO_S16SYS, Uint8(channels), rate);
     if (need < 0) {
-        why = SDL_GetError();
+        why = eng::sdl().GetError();
         return false;
     }
     std::vector<Uint8> buf(bytes * size_t(std::max(1, cvt.len_mult)));
@@ -34,8 +35,8 @@ bool toS16(const Uint8* data, size_t bytes, SDL_AudioFormat format, int channels
     if (need == 1) {
         cvt.buf = buf.data();
         cvt.len = int(bytes);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            why = SDL_GetError();
+        if (eng::sdl().ConvertAudio(&cvt) != 0) {
+            why = eng::sdl().GetError();
             return false;
         }
         outBytes = size_t(cvt.len_cvt);
@@ -61,9 +62,13 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, std::string 
         SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(path.c_str(), &wav, &data, &bytes)) return fail(path, SDL_GetError());
+        std::string noSdl;
+        const SdlCalls* sdl = SdlCalls::get(noSdl);
+        if (!sdl) return fail(path, noSdl);
+        if (!sdl->LoadWAV_RW(sdl->RWFromFile(path.c_str(), "rb"), 1, &wav, &data, &bytes))
+            return fail(path, sdl->GetError());
         const bool ok = toS16(data, bytes, wav.format, wav.channels, wav.freq, pcm, why);
-        SDL_FreeWAV(data);
+        sdl->FreeWAV(data);
         if (!ok) return fail(path, why);
         return std::make_shared<AudioClip>(std::move(name), wav.freq, wav.channels, std::move(pcm));
     }
@@ -74,7 +79,7 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, std::string 
     if (!mix || !mix->QuerySpec(&rate, &format, &channels))
         return fail(path, "this format needs the sound device, which is not open");
     Mix_Chunk* chunk = mix->LoadWAV(path.c_str());
-    if (!chunk) return fail(path, SDL_GetError());
+    if (!chunk) return fail(path, eng::sdl().GetError());
     const bool ok = toS16(chunk->abuf, chunk->alen, format, channels, rate, pcm, why);
     mix->FreeChunk(chunk);
     if (!ok) return fail(path, why);

@@ -1,3 +1,4 @@
+#include "engine/core/desktop/SdlCalls.h"
 #include "engine/audio/desktop/MixerAudioBackend.h"
 
 #include <SDL.h>
@@ -25,15 +26,15 @@ int mixerVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MI
 // the mixer opened (SDL numbers devices from 2, and keeps 16 at most).
 SDL_AudioDeviceID mixerDevice() {
     for (SDL_AudioDeviceID id = 2; id <= 16; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+        if (eng::sdl().GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
     return 0;
 }
 
 // Holds the audio thread off what the music hook reads while the game changes it.
 class DeviceLock {
 public:
-    explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) { SDL_LockAudioDevice(id_); }
-    ~DeviceLock() { SDL_UnlockAudioDevice(id_); }
+    explicit DeviceLock(SDL_AudioDeviceID id) : id_(id) { eng::sdl().LockAudioDevice(id_); }
+    ~DeviceLock() { eng::sdl().UnlockAudioDevice(id_); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
@@ -65,16 +66,17 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& whyNot) 
         whyNot = "mixer: " + whyNot;
         return nullptr;
     }
+    if (!SdlCalls::get(whyNot)) return nullptr;
     silenceAlsaPrinter();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        whyNot = std::string("SDL audio: ") + SDL_GetError();
+    if (eng::sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        whyNot = std::string("SDL audio: ") + eng::sdl().GetError();
         return nullptr;
     }
     mix->Init(MIX_INIT_OGG);  // without it, OGG files fail to load but WAV and clips still play
     if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        whyNot = std::string("mixer: ") + SDL_GetError();
+        whyNot = std::string("mixer: ") + eng::sdl().GetError();
         mix->Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        eng::sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0, channels = 0;
@@ -98,7 +100,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     chunks_.clear();
     mix_.CloseAudio();
     mix_.Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    eng::sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerAudioBackend::ensureChannels(int count) {
@@ -113,14 +115,14 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& c
     const size_t bytes = clip->samples().size() * sizeof(int16_t);
     SDL_AudioCVT cvt;
     const int need = clip->channels() > 0 && clip->channels() <= 255
-                         ? SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(), format_,
+                         ? eng::sdl().BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(), format_,
                                              Uint8(outChannels_), rate_)
                          : -1;
     if (need < 0 || bytes == 0) {
         // Nothing to hear; the voice still keeps its state. Cache the miss so it is logged once.
         if (need < 0)
             Debug::LogError("Sound '" + clip->name() + "' cannot be played on this device: " +
-                            (clip->channels() > 0 ? SDL_GetError() : "no channels"));
+                            (clip->channels() > 0 ? eng::sdl().GetError() : "no channels"));
         chunks_.emplace(clip.get(), std::move(c));
         return nullptr;
     }
@@ -144,8 +146,8 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::shared_ptr<const AudioClip>& c
     if (need == 1) {
         cvt.buf = c.bytes.get();
         cvt.len = int(bytes);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Debug::LogError("Sound '" + clip->name() + "' could not be converted: " + SDL_GetError());
+        if (eng::sdl().ConvertAudio(&cvt) != 0) {
+            Debug::LogError("Sound '" + clip->name() + "' could not be converted: " + eng::sdl().GetError());
             chunks_.emplace(clip.get(), Converted{clip, nullptr, 0, nullptr});
             return nullptr;
         }
@@ -303,7 +305,7 @@ void MixerAudioBackend::setPaused(VoiceId voice, bool paused) {
     } else if (isPaused(voice)) {
         // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused",
         // so a pause in the first millisecond after SDL's clock started would be lost.
-        if (SDL_GetTicks() == 0) SDL_Delay(1);
+        if (eng::sdl().GetTicks() == 0) eng::sdl().Delay(1);
         mix_.Pause(voice);
     } else {
         mix_.Resume(voice);

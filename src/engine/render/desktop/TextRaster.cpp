@@ -1,3 +1,4 @@
+#include "engine/core/desktop/SdlCalls.h"
 #include "engine/render/TextRaster.h"
 
 #include <SDL.h>
@@ -52,7 +53,7 @@ public:
     // A face of the font at a size; nullptr when the file could not be mapped or is no font.
     TTF_Font* open(int size, long face) const {
         if (!data_) return nullptr;
-        SDL_RWops* rw = SDL_RWFromConstMem(data_, int(size_));
+        SDL_RWops* rw = eng::sdl().RWFromConstMem(data_, int(size_));
         return rw ? ttf().OpenFontIndexRW(rw, 1, size, face) : nullptr;
     }
 
@@ -224,15 +225,15 @@ std::vector<Line> layout(const std::string& utf8, int size) {
 // Blends a rendered surface over the picture at (x, y).
 void blitSurface(Texture& dst, SDL_Surface* src, int x, int y) {
     if (!src) return;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(src);
+    SDL_Surface* rgba = eng::sdl().ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    eng::sdl().FreeSurface(src);
     if (!rgba) return;
     std::vector<std::uint8_t> px(size_t(rgba->w) * rgba->h * 4);
     for (int row = 0; row < rgba->h; ++row)
         std::memcpy(&px[size_t(row) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
                     size_t(rgba->w) * 4);
     const auto tmp = Texture::fromPixels(rgba->w, rgba->h, std::move(px));
-    SDL_FreeSurface(rgba);
+    eng::sdl().FreeSurface(rgba);
     dst.blit(*tmp, x, y);
 }
 
@@ -243,13 +244,13 @@ bool TextRaster::init(std::string* error) {
     if (s.ready) return true;
     std::string whyNot;
     s.ttf = TtfCalls::get(whyNot);
-    if (!s.ttf) {
+    if (!s.ttf || !SdlCalls::get(whyNot)) {
         if (error) *error = "cannot load the font library: " + whyNot;
         return false;
     }
     if (!ttf().WasInit()) {
         if (ttf().Init() != 0) {
-            if (error) *error = std::string("cannot start the font library: ") + SDL_GetError();
+            if (error) *error = std::string("cannot start the font library: ") + eng::sdl().GetError();
             return false;
         }
         s.startedTtf = true;

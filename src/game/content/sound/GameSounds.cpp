@@ -163,7 +163,8 @@ std::shared_ptr<eng::AudioClip> makeMenuTuneAgain(const MenuTuneMaking& making) 
 }
 
 // Without a sound device nothing is heard: the clips are made when first needed, and the silent
-// device needs only the lengths, which the table above tells.
+// device needs only the lengths, which the table above tells. Asked on the main thread only: the
+// device is opened and closed there, also while the clips' thread is still making them.
 bool nothingIsHeard() { return std::string_view(eng::AudioDevice::backend().name()) == "silent"; }
 
 }  // namespace
@@ -205,11 +206,11 @@ struct MadeClips {
     std::optional<MenuTuneMaking> menuTune;  // when it was made here, to be made again
 };
 
-MadeClips makeGameClips() {
+MadeClips makeGameClips(bool silent) {
     const std::vector<std::string>& names = GameConst::allAudioNames();
     const auto& table = recipes();
     MadeClips out;
-    if (nothingIsHeard()) {
+    if (silent) {
         for (const std::string& name : names) {
             const auto it = table.find(name);
             if (it == table.end()) {
@@ -262,7 +263,7 @@ MadeClips makeGameClips() {
 // menu's scene), and the next menu makes it again from what its first making kept.
 class HeldClips {
 public:
-    HeldClips() : made_(makeGameClips()) {
+    explicit HeldClips(bool silent) : made_(makeGameClips(silent)) {
         const std::vector<std::string>& names = GameConst::allAudioNames();
         menuAt_ = size_t(std::find(names.begin(), names.end(), GameConst::AU_BGM_MAIN) - names.begin());
     }
@@ -295,16 +296,19 @@ private:
     std::weak_ptr<eng::AudioClip> menuTune_;  // while let go: alive as long as a scene holds it
 };
 
-HeldClips& heldClips() {
-    static HeldClips held;
+// The clips, made by the first call as the device then was (silent: without a sound device).
+HeldClips& heldClips(bool silent) {
+    static HeldClips held(silent);
     return held;
 }
 
 }  // namespace
 
-std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() { return heldClips().all(); }
+std::vector<std::shared_ptr<eng::AudioClip>> buildGameClips() { return heldClips(nothingIsHeard()).all(); }
 
-std::vector<std::shared_ptr<eng::AudioClip>> buildBattleClips() { return heldClips().allButTheMenuTune(); }
+std::vector<std::shared_ptr<eng::AudioClip>> buildBattleClips() {
+    return heldClips(nothingIsHeard()).allButTheMenuTune();
+}
 
 void prepareGameClips() {
     if (!eng::threadsAvailable()) {
@@ -317,6 +321,6 @@ void prepareGameClips() {
     recipes();
     frameCounts();
     GameConst::allAudioNames();
-    static const std::future<void> making = eng::runBeside([] { heldClips(); });
+    static const std::future<void> making = eng::runBeside([silent = nothingIsHeard()] { heldClips(silent); });
     (void)making;
 }

@@ -1,3 +1,4 @@
+#include "engine/core/desktop/SdlCalls.h"
 #include "engine/render/gl/Window.h"
 
 #include <SDL.h>
@@ -29,11 +30,11 @@ bool realDriver(const char* name) {
 // find a compositor in, and without one there is no Wayland display to find: SDL is then asked
 // for the other real drivers only, unless the user named a driver.
 void skipUnreachableWayland() {
-    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    if (eng::sdl().GetHint(SDL_HINT_VIDEODRIVER)) return;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* socket = std::getenv("WAYLAND_DISPLAY");
     if ((runtime && *runtime) || (socket && socket[0] == '/')) return;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    eng::sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
 }
 }  // namespace
 
@@ -50,7 +51,7 @@ bool g_checkHoldsVideo = false;
 void releaseCheckedVideo() {
     if (!g_checkHoldsVideo) return;
     g_checkHoldsVideo = false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    eng::sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // SDL's video opens the display's input method, and X's own input method (as Wayland's keyboard)
@@ -60,7 +61,7 @@ void releaseCheckedVideo() {
 int startVideo(Uint32 subsystems) {
     const bool emptyComposeTable = std::getenv("XCOMPOSEFILE") == nullptr;
     if (emptyComposeTable) setenv("XCOMPOSEFILE", "/dev/null", 0);
-    const int result = SDL_InitSubSystem(subsystems);
+    const int result = eng::sdl().InitSubSystem(subsystems);
     if (emptyComposeTable) unsetenv("XCOMPOSEFILE");
     return result;
 }
@@ -69,30 +70,41 @@ int startVideo(Uint32 subsystems) {
 bool Window::displayAvailable() {
     static int cached = -1;
     if (cached >= 0) return cached == 1;
+    std::string noSdl;
+    if (!SdlCalls::get(noSdl)) {
+        Debug::LogWarning("no window can open: " + noSdl);
+        cached = 0;
+        return false;
+    }
     skipUnreachableWayland();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
+    if (eng::sdl().WasInit(SDL_INIT_VIDEO)) {
+        cached = realDriver(eng::sdl().GetCurrentVideoDriver()) ? 1 : 0;
     } else if (startVideo(SDL_INIT_VIDEO) != 0) {
         cached = 0;
     } else {
-        cached = realDriver(SDL_GetCurrentVideoDriver()) ? 1 : 0;
+        cached = realDriver(eng::sdl().GetCurrentVideoDriver()) ? 1 : 0;
         if (cached == 1)
             g_checkHoldsVideo = true;
         else
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            eng::sdl().QuitSubSystem(SDL_INIT_VIDEO);
     }
     return cached == 1;
 }
 
 bool Window::open(int width, int height, const std::string& title, std::string* error) {
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
+        if (error) *error = what + ": " + eng::sdl().GetError();
         close();
         return false;
     };
     if (native_) close();
+    std::string noSdl;
+    if (!SdlCalls::get(noSdl)) {
+        if (error) *error = "cannot load SDL: " + noSdl;
+        return false;
+    }
     // The Android back key arrives as a key instead of ending the activity.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    eng::sdl().SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     skipUnreachableWayland();
     // SDL falls back to drivers that draw nowhere; a window there would show nothing. An X
     // server busy with other clients can refuse one for a moment (SDL then falls back, or, held
@@ -100,46 +112,46 @@ bool Window::open(int width, int height, const std::string& title, std::string* 
     for (int attempt = 0;; ++attempt) {
         std::string why;
         if (startVideo(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            why = std::string("cannot start SDL video: ") + SDL_GetError();
-        } else if (realDriver(SDL_GetCurrentVideoDriver())) {
+            why = std::string("cannot start SDL video: ") + eng::sdl().GetError();
+        } else if (realDriver(eng::sdl().GetCurrentVideoDriver())) {
             break;
         } else {
-            why = std::string("no display found (SDL video driver '") + SDL_GetCurrentVideoDriver() + "')";
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            why = std::string("no display found (SDL video driver '") + eng::sdl().GetCurrentVideoDriver() + "')";
+            eng::sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         }
         const char* display = std::getenv("DISPLAY");
         if (attempt >= 4 || !display || !*display) {
             if (error) *error = why;
             return false;
         }
-        SDL_Delay(Uint32(100) << attempt);
+        eng::sdl().Delay(Uint32(100) << attempt);
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    eng::sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    eng::sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    eng::sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    eng::sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    eng::sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    eng::sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    eng::sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    eng::sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_Window* window = eng::sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        eng::sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) *error = std::string("cannot open a window: ") + eng::sdl().GetError();
         return false;
     }
     // The window holds the video subsystem now; the display check lets its hold go.
     releaseCheckedVideo();
     native_ = std::make_unique<Native>();
     native_->window = window;
-    native_->context = SDL_GL_CreateContext(window);
+    native_->context = eng::sdl().GL_CreateContext(window);
     if (!native_->context) return fail("cannot create an OpenGL 3.3 core context");
-    if (SDL_GL_MakeCurrent(window, native_->context) != 0)
+    if (eng::sdl().GL_MakeCurrent(window, native_->context) != 0)
         return fail("cannot make the OpenGL context current");
     GLTextures::contextCreated();
     setVsync(true);
-    SDL_GetWindowSize(window, &width_, &height_);
+    eng::sdl().GetWindowSize(window, &width_, &height_);
     finger_ = -1;
     moveQueued_ = false;
     return true;
@@ -151,11 +163,11 @@ void Window::close() {
         // GL names die with the context: free them while it is still current.
         TextTextures::releaseTextures();
         GLTextures::contextDestroyed();
-        SDL_GL_DeleteContext(native_->context);
+        eng::sdl().GL_DeleteContext(native_->context);
     }
-    SDL_DestroyWindow(native_->window);
+    eng::sdl().DestroyWindow(native_->window);
     native_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    eng::sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::flushMove(World& world) {
@@ -180,14 +192,14 @@ void Window::pollEvents(World& world) {
         flushMove(world);
         world.input().queue(kind, {x, y});
     };
-    while (SDL_PollEvent(&e)) {
+    while (eng::sdl().PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             world.requestQuit(0);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                SDL_GetWindowSize(native_->window, &width_, &height_);
+                eng::sdl().GetWindowSize(native_->window, &width_, &height_);
                 world.input().setScreenSize({float(width_), float(height_)});
             } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 world.requestQuit(0);
@@ -239,15 +251,15 @@ void Window::pollEvents(World& world) {
 }
 
 void Window::swap() {
-    if (native_) SDL_GL_SwapWindow(native_->window);
+    if (native_) eng::sdl().GL_SwapWindow(native_->window);
 }
 
 void Window::setVsync(bool on) {
     if (!native_ || !native_->context) return;
     // Adaptive sync first where asked for; a driver without it gets plain vsync.
-    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    if (on && eng::sdl().GL_SetSwapInterval(-1) == 0) return;
     // Virtual displays often cannot sync, which is nothing to report: the run loop paces itself.
-    SDL_GL_SetSwapInterval(on ? 1 : 0);
+    eng::sdl().GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void Window::drawableSize(int& w, int& h) const {
@@ -255,7 +267,7 @@ void Window::drawableSize(int& w, int& h) const {
         w = h = 0;
         return;
     }
-    SDL_GL_GetDrawableSize(native_->window, &w, &h);
+    eng::sdl().GL_GetDrawableSize(native_->window, &w, &h);
 }
 
 }  // namespace eng
